@@ -1,0 +1,19 @@
+#pragma once
+// The number rules the whole game shares.
+
+#include <cstdint>
+#include <string_view>
+
+// Int: the largest whole number not above the value.
+double Int(double value);
+
+// A double turned into a 32-bit integer: nearest integer, halves to the even
+// neighbour. Values beyond the 32-bit range are clamped to it and NaN gives 0,
+// so that hand-edited or broken data can never crash the game.
+std::int32_t RoundToEven(double value);
+
+// Reads the decimal number at the start of a text, as far as it reads as one:
+// spaces first are skipped, then an optional sign, digits, an optional decimal
+// point and fraction and an optional exponent. 0 when the text does not start
+// with a number.
+double LeadingNumber(std::string_view text);
