@@ -1,0 +1,240 @@
+#include "shell/modMain.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "game/frmMain.h"
+#include "platform/audio/AudioDevice.h"
+#include "shell/Numbers.h"
+#include "shell/Random.h"
+#include "shell/modRoster.h"
+#include "toolkit/input/clsKeyboard.h"
+
+std::int32_t gScreenWidth = 0;
+std::int32_t gScreenHeight = 0;
+std::int16_t gParticleMode = 0;
+double gSnapX = 0;
+double gSnapY = 0;
+double gBlockWidth = 0;
+double gBlockHeight = 0;
+std::int32_t gViewWidth = 0;
+std::int32_t gViewHeight = 0;
+double gViewCentreX = 0;
+double gViewCentreY = 0;
+double gGravity = 0;
+std::int32_t gMarkColour = 0;
+std::int32_t gFleshColour = 0;
+double gSolidValue = 0;
+std::int32_t gWorldLimit = 0;
+
+std::int32_t gGameState = kStateNotStarted;
+std::int32_t gNextState = kStatePlaying;
+std::int32_t gStateFrames = 0;
+
+bool gCursorVisible = false;
+std::int32_t gCursorIdleFrames = kCursorIdleFrames;
+platform::ScreenPoint gCursorPos;
+platform::ScreenPoint gLastCursorPos;
+
+bool gSoundReady = false;
+std::unique_ptr<clsKeyboard> gKeyboard;
+
+double gCameraX = 0;
+double gCameraY = 0;
+double gCameraSpeedX = 0;
+double gCameraSpeedY = 0;
+double gCameraLeadX = 0;
+double gCameraLeadY = 0;
+double gScrollX = 0;
+double gScrollY = 0;
+
+std::vector<RosterEntry> gRoster;
+std::int32_t gMonstersLeft = 0;
+double gNameShowUntil = 0;
+
+namespace {
+
+constexpr std::int32_t kServiceTimerMs = 1000;
+constexpr std::int32_t kDeadlineTooFarAhead = 30;
+constexpr std::int32_t kSpinMargin = 5;
+
+// The frame deadline of the loop, in clock milliseconds; 0 before the first frame.
+std::int32_t gFrameDeadline = 0;
+
+platform::Host& Host() { return platform::CurrentHost(); }
+
+// Clock values are 32-bit and wrap around: sums and differences must wrap too.
+std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+void LoadServiceWindow() {
+  platform::WindowHandlers handlers;
+  // The service window closes itself once it is the program's last window.
+  handlers.onTimer = [] {
+    if (Host().OpenWindowCount() == 1 && Host().OpenWindowName(0) == "zumForm") {
+      Host().CloseWindow("zumForm");
+    }
+  };
+  handlers.timerIntervalMs = kServiceTimerMs;
+  Host().LoadWindow("zumForm", std::move(handlers));
+}
+
+void ApplyCursorIdleRule() {
+  const bool moved = gCursorPos.x != gLastCursorPos.x || gCursorPos.y != gLastCursorPos.y;
+  if (gCursorVisible) {
+    if (!moved) {
+      gCursorIdleFrames -= 1;
+      if (gCursorIdleFrames < 0) HideMouse();
+    } else {
+      gCursorIdleFrames = kCursorIdleFrames;
+    }
+  } else if (moved) {
+    ShowMouse();
+    gCursorIdleFrames = kCursorIdleFrames;
+  }
+}
+
+void RunStateWork() {
+  if (gGameState == kStatePlaying) {
+    if (gStateFrames == 1) {
+      frmMain = std::make_unique<forms::frmMain>();
+      frmMain->Zum_Initialize();
+      frmMain->Show();
+      HideMouse();
+    }
+    frmMain->MainLoop();
+  } else if (gGameState == kStateQuitting) {
+    if (IsFormOpen("frmMain")) {
+      frmMain->Zum_Terminate();
+      Host().CloseWindow("frmMain");
+      frmMain.reset();
+    }
+  }
+}
+
+}  // namespace
+
+void SetSharedSettings(std::int32_t screenWidth, std::int32_t screenHeight) {
+  gScreenWidth = screenWidth;
+  gScreenHeight = screenHeight;
+  gParticleMode = 0;
+  gSnapX = 1.0;
+  gSnapY = 1.0;
+  gBlockWidth = 3.0;
+  gBlockHeight = 6.0;
+  gViewWidth = RoundToEven(gBlockWidth * Int(gScreenWidth / 3.0));
+  gViewHeight = RoundToEven(gBlockHeight * Int(gScreenHeight / gBlockHeight));
+  gViewCentreX = Int(gViewWidth / gBlockWidth / 2.0) * gBlockWidth;
+  gViewCentreY = Int(gViewHeight / gBlockHeight / 2.0) * gBlockHeight;
+  gGravity = 0.02;
+  gMarkColour = 148 + 256 * 190 + 65536 * 57;
+  gFleshColour = 16777215;
+  gSolidValue = 0.65;
+  gWorldLimit = 20500;
+}
+
+void StartUp() {
+  Randomize(ClockSeed());
+  Host().TimeBeginPeriod(1);
+  LoadServiceWindow();
+
+  gSoundReady = false;
+  gSoundReady = platform::AudioStartUp();
+
+  gCursorPos = Host().GetCursorPos();
+  gLastCursorPos = gCursorPos;
+  gCursorIdleFrames = kCursorIdleFrames;
+
+  SetSharedSettings(Host().ScreenWidth(), Host().ScreenHeight());
+
+  gGameState = kStateNotStarted;
+  gNextState = kStatePlaying;
+
+  gKeyboard = std::make_unique<clsKeyboard>();
+  gKeyboard->Initialize();
+
+  LoadRoster();
+
+  gFrameDeadline = 0;
+}
+
+bool RunFramePass() {
+  gCursorPos = Host().GetCursorPos();
+  ApplyCursorIdleRule();
+  gLastCursorPos = gCursorPos;
+
+  gKeyboard->Check();
+
+  if (gNextState != gGameState) {
+    gStateFrames = 0;
+    gGameState = gNextState;
+    ShowMouse();
+    gCursorIdleFrames = kCursorIdleFrames;
+  }
+  if (gStateFrames < kStateFramesCap) gStateFrames += 1;
+
+  RunStateWork();
+
+  Host().DoEvents();
+  WaitForFrameDeadline(gFrameDeadline);
+  gFrameDeadline = WrapAdd(Host().TimeGetTime(), kFrameMilliseconds);
+  return gGameState != kStateQuitting;
+}
+
+void ShutDown() {
+  SaveHistory();
+  Host().CloseWindow("zumForm");
+  // The world goes with the game window, the keyboard reader leaves every key up.
+  frmMain.reset();
+  gKeyboard.reset();
+}
+
+void Main() {
+  StartUp();
+  while (RunFramePass()) {
+  }
+  ShutDown();
+}
+
+void WaitForFrameDeadline(std::int32_t deadline) {
+  for (;;) {
+    const std::int32_t a = Host().TimeGetTime();
+    const std::int32_t b = Host().TimeGetTime();
+    if (WrapSub(deadline, b) >= kDeadlineTooFarAhead || a >= deadline) return;
+    if (WrapSub(deadline, Host().TimeGetTime()) > kSpinMargin) {
+      const std::int32_t now = Host().TimeGetTime();
+      Host().Sleep(WrapSub(WrapSub(deadline, now), kSpinMargin));
+    }
+  }
+}
+
+std::int32_t FrameDeadline() { return gFrameDeadline; }
+
+void ShowMouse() {
+  while (Host().ShowCursor(true) <= 0) {
+  }
+  gCursorVisible = true;
+}
+
+void HideMouse() {
+  while (Host().ShowCursor(false) >= 0) {
+  }
+  gCursorVisible = false;
+}
+
+bool IsFormOpen(const std::string& pFormName) {
+  const std::int32_t count = Host().OpenWindowCount();
+  for (std::int32_t i = 0; i <= count - 1; ++i) {
+    if (Host().OpenWindowName(i) == pFormName) return true;
+  }
+  return false;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The monster roster and its defeat history in History.ini.
+
+void LoadRoster();
+void SaveHistory();
