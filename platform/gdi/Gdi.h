@@ -160,6 +160,15 @@ bool StretchBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, st
                 HDC src, std::int32_t srcX, std::int32_t srcY, std::int32_t srcWidth,
                 std::int32_t srcHeight, std::uint32_t rop);
 
+// A sprite in one pass: exactly what BitBlt(mask, SRCAND) followed by
+// BitBlt(picture, SRCPAINT) to the same place gives, but fast. Mask and
+// picture are read at the same source position. Runs of mask pixels that are
+// black (opaque) or white over a black picture (transparent) are found once
+// and kept until mask or picture is drawn on, so an unchanged sprite is drawn
+// by copying its opaque runs only.
+bool SpriteBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+               HDC mask, HDC picture, std::int32_t srcX, std::int32_t srcY);
+
 // --- drawing primitives -----------------------------------------------------
 COLORREF GetPixel(HDC dc, std::int32_t x, std::int32_t y);  // kInvalidColour outside
 COLORREF SetPixel(HDC dc, std::int32_t x, std::int32_t y, COLORREF colour);
