@@ -107,6 +107,10 @@ struct PixelView {
 HDC CreateCompatibleDC();
 bool DeleteDC(HDC dc);
 
+// The largest bitmap this layer makes (512 MB of colour). All live bitmaps
+// together are held to a few GB as well; beyond either, creation gives null.
+constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 27;
+
 // A new colour bitmap is black. Returns null when it cannot be allocated
 // (non-positive or too large a size).
 HBITMAP CreateCompatibleBitmap(std::int32_t width, std::int32_t height);

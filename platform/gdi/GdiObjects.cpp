@@ -14,11 +14,10 @@ std::int64_t gLiveObjects = 0;
 std::uint64_t gGeneration = 0;
 std::int64_t gBitmapBytes = 0;  // pixel memory of all live bitmaps
 
-// One bitmap may not exceed this many pixels (512 MB of colour), and all live
-// bitmaps together may not exceed kBitmapBudgetBytes. A player's 2000 x 2000
-// picture becomes 6000 x 12000 screen pixels: 800 tiles of picture and mask,
-// about 580 MB, plus the 32 MB of the loaded picture, well inside the budget.
-constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 27;
+// One bitmap may not exceed kMaxBitmapPixels, and all live bitmaps together
+// may not exceed kBitmapBudgetBytes. A player's 2000 x 2000 picture becomes
+// 6000 x 12000 screen pixels: 800 tiles of picture and mask, about 580 MB,
+// plus the 32 MB of the loaded picture, well inside the budget.
 constexpr std::int64_t kBitmapBudgetBytes = std::int64_t{3} << 30;
 
 std::int64_t PixelBytes(const Bitmap& bitmap) {

@@ -1,0 +1,247 @@
+#include "platform/PictureFile.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::uint32_t Be32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         p[3];
+}
+std::uint32_t Le16(const unsigned char* p) {
+  return p[0] | (std::uint32_t{p[1]} << 8);
+}
+std::uint32_t Be16(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 8) | p[1];
+}
+
+// The size a picture claims in its header, for the common formats, so that a
+// file claiming a gigantic size is refused before the decoder allocates it.
+// 0 x 0 when the format is not known here.
+void ClaimedSize(const std::string& path, std::int64_t& width, std::int64_t& height) {
+  width = height = 0;
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[64 * 1024];
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  const std::size_t n = static_cast<std::size_t>(in.gcount());
+  if (n >= 10 && std::memcmp(head, "GIF", 3) == 0) {
+    width = Le16(head + 6);
+    height = Le16(head + 8);
+  } else if (n >= 24 && std::memcmp(head, "\x89PNG", 4) == 0) {
+    width = Be32(head + 16);
+    height = Be32(head + 20);
+  } else if (n >= 26 && head[0] == 'B' && head[1] == 'M') {
+    std::int32_t w, h;
+    std::memcpy(&w, head + 18, 4);
+    std::memcpy(&h, head + 22, 4);
+    width = std::abs(static_cast<std::int64_t>(w));
+    height = std::abs(static_cast<std::int64_t>(h));
+  } else if (n >= 4 && head[0] == 0xFF && head[1] == 0xD8) {
+    // JPEG: walk the segments to the first start-of-frame marker.
+    std::size_t i = 2;
+    while (i + 9 < n && head[i] == 0xFF) {
+      const unsigned char marker = head[i + 1];
+      if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+        height = Be16(head + i + 5);
+        width = Be16(head + i + 7);
+        return;
+      }
+      i += 2 + Be16(head + i + 2);
+    }
+  }
+}
+
+// Our pixel is 0x00BBGGRR: on a little-endian machine that is the byte order
+// R, G, B, A of SDL's ABGR8888.
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ABGR8888;
+
+void InitDecoder() {
+  static const bool done = [] {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF | IMG_INIT_WEBP);
+    return true;
+  }();
+  (void)done;
+}
+
+LoadedPicture Problem(PictureProblem problem, std::string message) {
+  LoadedPicture result;
+  result.problem = problem;
+  result.message = std::move(message);
+  return result;
+}
+
+}  // namespace
+
+LoadedPicture LoadPictureFile(const std::string& path) {
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+    return Problem(PictureProblem::kUnreadable, "No picture file at '" + path + "'");
+  }
+  std::int64_t claimedWidth, claimedHeight;
+  ClaimedSize(path, claimedWidth, claimedHeight);
+  if (claimedWidth * claimedHeight > gdi::kMaxBitmapPixels) {
+    return Problem(PictureProblem::kTooBig, "The picture '" + path + "' is too big");
+  }
+
+  InitDecoder();
+  SDL_Surface* decoded = IMG_Load(path.c_str());
+  if (decoded == nullptr) {
+    return Problem(PictureProblem::kUnreadable,
+                   "Can't read the picture '" + path + "': " + IMG_GetError());
+  }
+  // A colour key (a GIF's transparent index) becomes alpha 0 in the conversion.
+  Uint32 key = 0;
+  const bool keyed = SDL_GetColorKey(decoded, &key) == 0;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, kPixelFormat, 0);
+  if (rgba != nullptr && keyed && !SDL_ISPIXELFORMAT_ALPHA(decoded->format->format)) {
+    // Make sure: mark keyed pixels transparent from the original surface.
+    SDL_LockSurface(decoded);
+    SDL_LockSurface(rgba);
+    const int bytes = decoded->format->BytesPerPixel;
+    for (int y = 0; y < decoded->h; ++y) {
+      const auto* from = static_cast<const Uint8*>(decoded->pixels) + y * decoded->pitch;
+      auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch);
+      for (int x = 0; x < decoded->w; ++x) {
+        Uint32 value = 0;
+        std::memcpy(&value, from + x * bytes, static_cast<std::size_t>(bytes));
+        if (bytes < 4) value &= (Uint32{1} << (8 * bytes)) - 1;
+        if (value == key) to[x] &= 0x00FFFFFFu;
+      }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_UnlockSurface(decoded);
+  }
+  SDL_FreeSurface(decoded);
+  if (rgba == nullptr) {
+    return Problem(PictureProblem::kUnreadable,
+                   "Can't convert the picture '" + path + "': " + SDL_GetError());
+  }
+
+  gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(rgba->w, rgba->h);
+  if (bitmap == nullptr) {
+    const bool empty = rgba->w <= 0 || rgba->h <= 0;
+    SDL_FreeSurface(rgba);
+    return empty ? Problem(PictureProblem::kUnreadable, "The picture '" + path + "' is empty")
+                 : Problem(PictureProblem::kTooBig, "The picture '" + path + "' is too big");
+  }
+  const gdi::PixelView view = gdi::GetBitmapPixels(bitmap);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* from =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(view.data) +
+                                                static_cast<std::size_t>(y) * view.strideBytes);
+    for (int x = 0; x < rgba->w; ++x) {
+      const Uint32 pixel = from[x];
+      const Uint32 alpha = pixel >> 24;
+      if (alpha == 255) {
+        to[x] = pixel & 0x00FFFFFFu;
+      } else {
+        // Onto black: each channel times alpha.
+        const Uint32 r = (pixel & 0xFF) * alpha / 255;
+        const Uint32 g = ((pixel >> 8) & 0xFF) * alpha / 255;
+        const Uint32 b = ((pixel >> 16) & 0xFF) * alpha / 255;
+        to[x] = r | (g << 8) | (b << 16);
+      }
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  LoadedPicture result;
+  result.bitmap = bitmap;
+  return result;
+}
+
+bool SavePictureAsGif(gdi::HBITMAP bitmap, const std::string& path, std::string* message) {
+  auto fail = [&](const std::string& text) {
+    if (message != nullptr) *message = text;
+    return false;
+  };
+  const gdi::Size size = gdi::GetBitmapSize(bitmap);
+  if (bitmap == nullptr || size.cx <= 0 || size.cy <= 0 || size.cx > 65535 || size.cy > 65535) {
+    return fail("A GIF file needs a bitmap of 1 to 65535 pixels each way");
+  }
+  const gdi::PixelView view = gdi::GetBitmapPixels(bitmap);
+  const std::size_t count = static_cast<std::size_t>(size.cx) * size.cy;
+  auto pixel = [&](std::size_t i) -> std::uint32_t {
+    const std::size_t y = i / size.cx, x = i % size.cx;
+    if (view.monochrome) {
+      return static_cast<const std::uint8_t*>(view.data)[y * view.strideBytes + x] ? 0xFFFFFF : 0;
+    }
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(view.data) +
+                                                  y * view.strideBytes)[x] &
+           0xFFFFFF;
+  };
+
+  std::vector<GifByteType> indices(count);
+  std::vector<GifColorType> palette;
+  std::unordered_map<std::uint32_t, GifByteType> lookup;
+  bool exact = true;
+  for (std::size_t i = 0; i < count && exact; ++i) {
+    const std::uint32_t c = pixel(i);
+    auto found = lookup.find(c);
+    if (found == lookup.end()) {
+      if (palette.size() == 256) {
+        exact = false;
+        break;
+      }
+      found = lookup.emplace(c, static_cast<GifByteType>(palette.size())).first;
+      palette.push_back({static_cast<GifByteType>(c & 0xFF), static_cast<GifByteType>(c >> 8),
+                         static_cast<GifByteType>(c >> 16)});
+    }
+    indices[i] = found->second;
+  }
+  if (!exact) {
+    // More than 256 colours: giflib's median-cut quantiser picks the palette.
+    std::vector<GifByteType> red(count), green(count), blue(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t c = pixel(i);
+      red[i] = c & 0xFF;
+      green[i] = (c >> 8) & 0xFF;
+      blue[i] = (c >> 16) & 0xFF;
+    }
+    int paletteSize = 256;
+    palette.assign(256, GifColorType{});
+    if (GifQuantizeBuffer(static_cast<unsigned>(size.cx), static_cast<unsigned>(size.cy),
+                          &paletteSize, red.data(), green.data(), blue.data(), indices.data(),
+                          palette.data()) != GIF_OK) {
+      return fail("Can't reduce the colours of the picture for '" + path + "'");
+    }
+    palette.resize(static_cast<std::size_t>(paletteSize));
+  }
+  const int mapSize = 1 << GifBitSize(static_cast<int>(std::max<std::size_t>(palette.size(), 2)));
+  palette.resize(static_cast<std::size_t>(mapSize), GifColorType{});
+
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+  if (gif == nullptr) return fail("Can't write '" + path + "': " + GifErrorString(error));
+  ColorMapObject* map = GifMakeMapObject(mapSize, palette.data());
+  bool ok = map != nullptr;
+  ok = ok && EGifPutScreenDesc(gif, size.cx, size.cy, 8, 0, map) == GIF_OK;
+  ok = ok && EGifPutImageDesc(gif, 0, 0, size.cx, size.cy, false, nullptr) == GIF_OK;
+  for (int y = 0; ok && y < size.cy; ++y) {
+    ok =
+        EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * size.cx, size.cx) == GIF_OK;
+  }
+  const int writeError = gif->Error;
+  GifFreeMapObject(map);
+  if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
+  if (!ok) {
+    return fail("Can't write '" + path + "': " + GifErrorString(writeError ? writeError : error));
+  }
+  return true;
+}
+
+}  // namespace platform

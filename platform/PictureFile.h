@@ -1,0 +1,33 @@
+#pragma once
+// Picture files: decoding any picture SDL2_image reads (GIF, PNG, BMP, JPEG and
+// more) into a new colour bitmap, and writing a colour bitmap as a GIF file.
+
+#include <string>
+
+#include "platform/gdi/Gdi.h"
+
+namespace platform {
+
+enum class PictureProblem {
+  kNone,
+  kUnreadable,  // missing, not a picture, truncated or otherwise broken
+  kTooBig,      // a real picture, but more pixels than a bitmap may hold
+};
+
+struct LoadedPicture {
+  gdi::HBITMAP bitmap = nullptr;  // the caller deletes it with gdi::DeleteBitmap
+  PictureProblem problem = PictureProblem::kNone;
+  std::string message;  // what went wrong, for people
+};
+
+// Decodes the file into a new colour bitmap of its own size. Only the first
+// frame of an animated picture is read. Pixels the file marks transparent
+// read as black; partly transparent ones are blended onto black.
+LoadedPicture LoadPictureFile(const std::string& path);
+
+// Writes the bitmap as a GIF file. Up to 256 distinct colours are kept
+// exactly; more are reduced to a 256-colour palette. False with a message when
+// the file cannot be written.
+bool SavePictureAsGif(gdi::HBITMAP bitmap, const std::string& path, std::string* message = nullptr);
+
+}  // namespace platform
