@@ -1,0 +1,42 @@
+#pragma once
+// One channel of a sample: a voice that plays the sample's decoded sound.
+
+#include <cstdint>
+
+#include "platform/audio/AudioChannel.h"
+
+namespace platform::audio {
+
+class SampleChannel : public AudioChannel {
+ public:
+  SampleChannel(ALuint buffer, std::int32_t ownRate, std::int32_t soundChannels,
+                std::int64_t frames);
+
+  void Play(bool restart) override;
+  bool Pause() override;
+  void Stop() override;
+  std::int32_t State() override;
+  double Length() const override;
+  double Position() override;
+  void SetLoop(bool loop) override;
+
+  // Playing or paused: the channel is in use.
+  bool Busy() { return State() != kStopped; }
+  // When the channel last started from the beginning; larger is later.
+  std::uint64_t StartedAt() const { return mStartedAt; }
+  // Stopped and with the settings of a fresh channel, for a new owner.
+  void Reset();
+
+  // The handle the channel is known by now; a new owner gets a new one.
+  Handle Id() const { return mId; }
+  void SetId(Handle id) { mId = id; }
+
+ private:
+  Handle mId = 0;
+  std::int64_t mFrames;
+  std::uint64_t mStartedAt = 0;
+  bool mStarted = false;
+  bool mStoppedByCall = false;
+};
+
+}  // namespace platform::audio
