@@ -1,6 +1,13 @@
 #include "game/frmMain.h"
 
+#include "game/clsElements.h"
+#include "game/clsMan.h"
+#include "game/clsMonster.h"
+#include "game/clsParticles.h"
+#include "game/modCamera.h"
+#include "game/modHud.h"
 #include "platform/Host.h"
+#include "shell/GameError.h"
 #include "shell/Numbers.h"
 #include "shell/modMain.h"
 #include "toolkit/input/clsKeyboard.h"
@@ -11,36 +18,96 @@ namespace forms {
 
 namespace {
 constexpr std::uint8_t kEscape = 27;
-constexpr gdi::COLORREF kBackground = 213 + 256 * 210 + 65536 * 190;
-platform::Host& Host() { return platform::CurrentHost(); }
+platform::Host& Host() {
+  return platform::CurrentHost();
+}
 }  // namespace
 
 frmMain::frmMain() {
   platform::WindowHandlers handlers;
   handlers.onClose = [this] { Form_Unload(); };
   handlers.onClick = [this] { picMain_Click(); };
-  Host().LoadWindow("frmMain", std::move(handlers));
+  Host().LoadWindow(platform::kGameWindowName, std::move(handlers));
 }
 
 frmMain::~frmMain() = default;
 
-void frmMain::Zum_Initialize() {
-  Host().MoveWindow("frmMain", 0, 0, gScreenWidth, gScreenHeight);
-  Host().PlaceView(RoundToEven((gScreenWidth - gViewWidth) / 2.0),
-                   RoundToEven((gScreenHeight - gViewHeight) / 2.0), gViewWidth, gViewHeight);
+std::int32_t frmMain::GetColour(double pX, double pY) {
+  if (Int(pY) > 0) return 0;  // every row below the ground surface is ground
+  const std::int32_t colour = mMonsters[0]->GetColour2(pX, pY);
+  if (colour != -2) return colour;
+  return mElements->GetColour2(pX, pY);
 }
 
-void frmMain::MainLoop() {
-  if (gKeyboard->KeyDown(kEscape)) gNextState = kStateQuitting;
-  Host().SetViewBackColor(kBackground);
-  Host().RefreshView();
+clsMonster& frmMain::Monster(std::int32_t pIndex) {
+  if (pIndex < 1 || pIndex > static_cast<std::int32_t>(mMonsters.size())) {
+    throw GameError(kObjectErrorBase + 1, "Index '" + std::to_string(pIndex) +
+                                              "' is either below 1 or larger than " +
+                                              std::to_string(mMonsters.size()));
+  }
+  return *mMonsters[pIndex - 1];
 }
 
 void frmMain::Zum_Terminate() {}
 
-void frmMain::Show() { Host().ShowWindow("frmMain"); }
+void frmMain::Zum_Initialize() {
+  Host().MoveWindow(platform::kGameWindowName, 0, 0, gScreenWidth, gScreenHeight);
+  Host().PlaceView(RoundToEven((gScreenWidth - gViewWidth) / 2.0),
+                   RoundToEven((gScreenHeight - gViewHeight) / 2.0), gViewWidth, gViewHeight);
 
-void frmMain::Form_Unload() { gNextState = kStateQuitting; }
+  mMan = std::make_unique<clsMan>();
+  mMan->Initialize();
+
+  // The monster places itself beside the man, who therefore exists already.
+  mMonsters.clear();
+  mMonsters.push_back(std::make_unique<clsMonster>());
+  for (auto& monster : mMonsters) monster->Initialize();
+
+  mElements = std::make_unique<clsElements>();
+  mElements->Initialize();
+
+  mParticles = std::make_unique<clsParticles>();
+  mParticles->Initialize();
+}
+
+void frmMain::MainLoop() {
+  if (gKeyboard->KeyDown(kEscape)) gNextState = kStateQuitting;
+
+  const double manX = mMan->mX;
+  const double manY = mMan->mY;
+
+  // The man moves first: the monster carries or shoves him from where he went.
+  mMan->Move();
+  for (auto& monster : mMonsters) monster->Move();
+  mElements->Move();
+  mParticles->Move();
+
+  CameraStep(manX, manY, mMan->mX, mMan->mY, mMan->mState);
+
+  DrawBackground();
+  mElements->Draw();
+  for (auto& monster : mMonsters) monster->Draw();
+  if (gMonstersLeft != 0) DrawBars();
+  DrawGroundBand();
+  mMan->Draw();
+  DrawFrameBorders();
+  mParticles->Draw();
+  if (Host().Now() < gNameShowUntil && gMonstersLeft != 0) DrawCaptions();
+  DrawNotice();
+  Host().RefreshView();
+}
+
+void frmMain::Show() {
+  Host().ShowWindow(platform::kGameWindowName);
+}
+
+gdi::HDC frmMain::picMainHDC() const {
+  return Host().ViewDC();
+}
+
+void frmMain::Form_Unload() {
+  gNextState = kStateQuitting;
+}
 
 void frmMain::picMain_Click() {}
 

@@ -1,0 +1,39 @@
+#pragma once
+// The swordsman: one world cell in size. Holds his position, speeds, counters
+// and state and advances them once per frame.
+
+#include <cstdint>
+
+class clsMan {
+ public:
+  double mX = 0;
+  double mY = 0;
+  double mSX = 0;
+  double mSY = 0;
+  double mRecover = 0;
+  std::int32_t mLanded = 0;
+  double mStoremY = 0;
+  std::int32_t mAttachMonster = 0;
+  std::int32_t mJumpKeyHeld = 0;
+  std::int32_t mSwordX = 0;
+  std::int32_t mSwordY = 0;
+  std::int32_t mSwordLength = 0;
+  double mSwordCounter = 0;
+  double mStrength = 0;
+  std::int32_t mState = 0;
+  bool mLight = false;
+
+  void Initialize();
+  bool Attached(double pX, double pY) const;
+  void Die(std::int32_t pType);
+  void Move();
+  void Draw();
+
+  std::int32_t SwordShowFrames() const { return mSwordShowFrames; }
+
+ private:
+  void PlayingStep();
+  void FreeFlightStep();
+
+  std::int32_t mSwordShowFrames = 0;
+};
