@@ -13,6 +13,10 @@
 
 namespace platform {
 
+// The game window: the window system's close requests go to it, and it is the
+// one window that appears on the screen.
+inline constexpr char kGameWindowName[] = "frmMain";
+
 struct ScreenPoint {
   std::int32_t x = 0;
   std::int32_t y = 0;
@@ -58,13 +62,21 @@ class Host {
   virtual void SetKeyboardState(const std::uint8_t (&state)[256]) = 0;
 
   // --- the message pump: handles every pending event once and returns ---
+  // A close request (the window's close command, Alt+F4, SIGTERM or SIGINT)
+  // runs the onClose handler of the game window and removes the window. When
+  // the game window is not open, the request waits and goes to it in the
+  // first DoEvents in which it is open.
   virtual void DoEvents() = 0;
+  // Whether a close request has arrived during the run.
+  virtual bool QuitRequested() const = 0;
 
   // --- a message with an OK button; returns when it is closed ---
   virtual void MessageBox(const std::string& text) = 0;
 
   // --- windows of the program, by name, in the order they were loaded ---
+  // Loading an open window gives it the new handlers (its timer starts again).
   virtual void LoadWindow(const std::string& name, WindowHandlers handlers) = 0;
+  // Showing or moving a window that is not open loads it with no handlers.
   virtual void ShowWindow(const std::string& name) = 0;
   // Closes a window without running its close handler (the program closes it).
   virtual void CloseWindow(const std::string& name) = 0;

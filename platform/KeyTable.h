@@ -1,0 +1,34 @@
+#pragma once
+// The program's own 256-byte key table, kept from key events: bit 7 is set
+// while a key is down and bit 0 flips each time it goes down, which is what
+// the keyboard reader's edge detection relies on. The left and right Shift,
+// Ctrl and Alt keys also drive their shared code (16, 17, 18), which is down
+// while either of the pair is.
+
+#include <cstdint>
+
+namespace platform {
+
+class KeyTable {
+ public:
+  static constexpr std::uint8_t kDown = 0x80;
+  static constexpr std::uint8_t kToggle = 0x01;
+
+  // A key went down. Repeats of a held key are not presses, nor is a press of
+  // a key the table already has down.
+  void Press(std::uint8_t code, bool repeat = false);
+  void Release(std::uint8_t code);
+  // Every key goes up and keeps its toggle bit: used when the window loses
+  // the keyboard, so that no key sticks.
+  void ReleaseAll();
+
+  std::uint8_t State(std::uint8_t code) const { return state_[code]; }
+  void Read(std::uint8_t (&state)[256]) const;
+  void Write(const std::uint8_t (&state)[256]);
+
+ private:
+  void GoDown(std::uint8_t code);
+  std::uint8_t state_[256] = {};
+};
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The real program in a real window on a virtual X server: it opens one
+# borderless window titled "Morrowgate" over the whole screen; Escape ends it
+# with exit code 0, and so does SIGTERM. Usage: window_test.sh path/to/morrowgate
+set -euo pipefail
+
+if [[ $# -ne 1 || ! -x "$1" ]]; then
+  echo "usage: $0 path/to/morrowgate" >&2
+  exit 2
+fi
+program="$(realpath "$1")"
+
+# Start a virtual X server of a known size and run the rest of the script on it.
+if [[ -z "${MORROWGATE_ON_XVFB:-}" ]]; then
+  exec env MORROWGATE_ON_XVFB=1 timeout 150 \
+    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program"
+fi
+screen_width=1024
+screen_height=768
+
+# A copy of the program with its folders, so that the files it writes land in
+# a scratch folder and not in the build.
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$program" "$work/morrowgate"
+for folder in Monsters images; do
+  if [[ -d "$(dirname "$program")/$folder" ]]; then
+    ln -s "$(dirname "$program")/$folder" "$work/$folder"
+  fi
+done
+
+fail() {
+  echo "window test: $*" >&2
+  [[ -s "$work/stderr" ]] && sed 's/^/  program: /' "$work/stderr" >&2
+  exit 1
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
+wait_until() {
+  local tenths=$(($1 * 10))
+  shift
+  for ((i = 0; i < tenths; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+running() { kill -0 "$pid" 2>/dev/null; }
+stopped() { ! running; }
+
+window=""
+find_window() {
+  running || fail "the program ended before its window appeared"
+  window="$(xdotool search --name '^Morrowgate$' 2>/dev/null | head -n 1)" && [[ -n "$window" ]]
+}
+
+geometry=""
+covers_screen() {
+  geometry="$(xwininfo -id "$window" 2>/dev/null)" || return 1
+  local x y width height state
+  x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")"
+  y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")"
+  width="$(awk '/^ *Width:/ {print $2}' <<<"$geometry")"
+  height="$(awk '/^ *Height:/ {print $2}' <<<"$geometry")"
+  state="$(awk '/Map State:/ {print $3}' <<<"$geometry")"
+  [[ "$x" == 0 && "$y" == 0 && "$width" == "$screen_width" && "$height" == "$screen_height" &&
+     "$state" == IsViewable ]]
+}
+
+start_game() {
+  (cd "$work" && exec ./morrowgate 2>"$work/stderr") &
+  pid=$!
+  wait_until 30 find_window || fail "no window named Morrowgate within 30 s"
+  wait_until 10 covers_screen ||
+    fail "the window does not cover the ${screen_width}x${screen_height} screen:
+$geometry"
+}
+
+expect_clean_exit() {
+  local how="$1"
+  wait_until 15 stopped || fail "still running 15 s after $how"
+  local code=0
+  wait "$pid" || code=$?
+  pid=""
+  [[ "$code" == 0 ]] || fail "exit code $code after $how"
+}
+
+# Escape: held for a few frames, so that one frame sees it go down.
+start_game
+xdotool keydown --window "$window" Escape
+sleep 0.2
+xdotool keyup --window "$window" Escape
+expect_clean_exit "Escape"
+
+# SIGTERM: the window system's close request, which ends the game in order.
+start_game
+kill -TERM "$pid"
+expect_clean_exit "SIGTERM"
+
+echo "window test: passed"
