@@ -1,0 +1,53 @@
+#include "toolkit/audio/zumBassSounds.h"
+
+#include "shell/GameError.h"
+#include "shell/Random.h"
+#include "shell/clsFiles.h"
+
+void zumBassSounds::Initialize(std::int32_t pTypez, const std::string& pPath,
+                               std::int32_t pNumber) {
+  clsFiles files;
+  files.Initialize(pPath);
+  mSounds.clear();
+  mCurrent = 0;  // the sound it named is gone
+  for (std::int32_t i = 1; i <= files.Count(); ++i) {
+    mSounds.push_back(std::make_unique<zumBassSound>());
+    mSounds.back()->Initialize(pTypez, files.FileNamePath(i), pNumber);
+  }
+}
+
+void zumBassSounds::PlayRandom(double pVolume, double pPan, double pFrequency, double pLoopz) {
+  const auto count = static_cast<std::int32_t>(mSounds.size());
+  PlaySpecific(static_cast<std::int32_t>(Rnd() * count) + 1, pVolume, pPan, pFrequency, pLoopz);
+}
+
+void zumBassSounds::PlaySpecific(std::int32_t pIndex, double pVolume, double pPan,
+                                 double pFrequency, double pLoopz) {
+  const auto count = static_cast<std::int32_t>(mSounds.size());
+  if (pIndex < 1 || pIndex > count) {
+    throw GameError(kObjectErrorBase + 1, "Index '" + std::to_string(pIndex) +
+                                              "' is either below 1 or larger than " +
+                                              std::to_string(count));
+  }
+  mCurrent = pIndex;
+  mSounds[static_cast<std::size_t>(pIndex) - 1]->Play(pVolume, pPan, pFrequency, pLoopz);
+}
+
+bool zumBassSounds::Playing() const {
+  const zumBassSound* sound = Sound();
+  return sound && sound->PlayingStream();
+}
+
+zumBassSound* zumBassSounds::Sound() const {
+  return mCurrent == 0 ? nullptr : mSounds[static_cast<std::size_t>(mCurrent) - 1].get();
+}
+
+void zumBassSounds::Stopz() {
+  if (mCurrent == 0) return;
+  Sound()->Stopz();
+  mCurrent = 0;
+}
+
+void zumBassSounds::Terminate() {
+  Stopz();
+}
