@@ -32,6 +32,7 @@ TEST_F(CameraTest, StandingStillConvergesOnTheManOrTheClamp) {
 
 TEST_F(CameraTest, WalkingRightBuildsAboutA294PixelLookAhead) {
   SetUpView(1280, 1024);
+  gViewWidth = 1280;  // the camera's reference view
   double x = 0;
   for (int frame = 0; frame < 3000; ++frame) {
     CameraStep(x, 0, x + 0.5, 0, 1);

@@ -1,0 +1,55 @@
+#include "tests/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/PictureFile.h"
+#include "platform/gdi/Gdi.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+int gWorldCounter = 0;
+}
+
+TestWorld::TestWorld(platform::HeadlessHost::Options options)
+    : folder_(fs::temp_directory_path() / ("morrowgate-world-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(gWorldCounter++))) {
+  fs::remove_all(folder_);
+  fs::create_directories(folder_);
+  options.programFolder = folder_.string();
+  host_ = std::make_unique<platform::HeadlessHost>(options);
+  platform::SetCurrentHost(host_.get());
+}
+
+TestWorld::~TestWorld() {
+  platform::SetCurrentHost(nullptr);
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+void TestWorld::WritePicture(const std::string& relativePath, std::int32_t width,
+                             std::int32_t height, const Painter& painter) const {
+  const fs::path path = folder_ / relativePath;
+  fs::create_directories(path.parent_path());
+  gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(width, height);
+  ASSERT_NE(bitmap, nullptr);
+  const gdi::PixelView pixels = gdi::GetBitmapPixels(bitmap);
+  for (std::int32_t y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(
+        static_cast<char*>(pixels.data) + static_cast<std::ptrdiff_t>(y) * pixels.strideBytes);
+    for (std::int32_t x = 0; x < width; ++x) row[x] = painter(x, y);
+  }
+  std::string message;
+  EXPECT_TRUE(platform::SavePictureAsGif(bitmap, path.string(), &message)) << message;
+  gdi::DeleteBitmap(bitmap);
+}
+
+void TestWorld::WriteNotices() const {
+  const auto plain = [](std::uint32_t colour) {
+    return [colour](std::int32_t, std::int32_t) { return colour; };
+  };
+  WritePicture("images/Text_Readme.gif", 300, 40, plain(0x00FFFF));
+  WritePicture("images/Text_Success.gif", 200, 40, plain(0x00FF00));
+  WritePicture("images/Text_Death.gif", 100, 40, plain(0x0000FF));
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A program folder of the test's own in the temp folder, with a headless host
+// installed as the current host. Tests paint the pictures they need into it.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/headless/HeadlessHost.h"
+
+class TestWorld {
+ public:
+  using Painter = std::function<std::uint32_t(std::int32_t x, std::int32_t y)>;
+
+  explicit TestWorld(platform::HeadlessHost::Options options = {});
+  ~TestWorld();
+  TestWorld(const TestWorld&) = delete;
+  TestWorld& operator=(const TestWorld&) = delete;
+
+  platform::HeadlessHost& Host() { return *host_; }
+  const std::filesystem::path& Folder() const { return folder_; }
+
+  // Writes a GIF of the given size; each pixel's colour comes from the painter
+  // (0x00BBGGRR). The path is relative to the program folder.
+  void WritePicture(const std::string& relativePath, std::int32_t width, std::int32_t height,
+                    const Painter& painter) const;
+  // The read-me, success and death notices as small plain pictures.
+  void WriteNotices() const;
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<platform::HeadlessHost> host_;
+};

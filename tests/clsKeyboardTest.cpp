@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "tests/TestWorld.h"
+#include "toolkit/input/clsKeyboard.h"
+
+namespace {
+
+constexpr std::uint8_t kKey = 65;
+
+enum class Between { Nothing, Press, Release, PressRelease, ReleasePress };
+
+// Each row: what the key did before the first snapshot and between the two,
+// and what the second snapshot reports.
+struct EdgeCase {
+  const char* name;
+  bool downBefore;
+  Between between;
+  bool hold, down, up;
+};
+
+TEST(clsKeyboardTest, EdgeDetectionTable) {
+  const EdgeCase cases[] = {
+      {"up, up", false, Between::Nothing, false, false, false},
+      {"pressed", false, Between::Press, true, true, false},
+      {"held", true, Between::Nothing, true, false, false},
+      {"released and pressed again", true, Between::ReleasePress, true, true, false},
+      {"released", true, Between::Release, false, false, true},
+      {"tapped between two frames", false, Between::PressRelease, false, false, true},
+  };
+  for (const EdgeCase& c : cases) {
+    TestWorld world;
+    platform::HeadlessHost& host = world.Host();
+    clsKeyboard keyboard;
+    keyboard.Initialize();
+    if (c.downBefore) {
+      host.ScheduleKeyPress(1, kKey);
+      host.DoEvents();
+    } else {
+      host.DoEvents();
+    }
+    keyboard.Check();
+    switch (c.between) {
+      case Between::Nothing:
+        break;
+      case Between::Press:
+        host.ScheduleKeyPress(2, kKey);
+        break;
+      case Between::Release:
+        host.ScheduleKeyRelease(2, kKey);
+        break;
+      case Between::PressRelease:
+        host.ScheduleKeyPress(2, kKey);
+        host.ScheduleKeyRelease(2, kKey);
+        break;
+      case Between::ReleasePress:
+        host.ScheduleKeyRelease(2, kKey);
+        host.ScheduleKeyPress(2, kKey);
+        break;
+    }
+    host.DoEvents();
+    keyboard.Check();
+    EXPECT_EQ(keyboard.KeyHold(kKey), c.hold) << c.name;
+    // Asked again in the same frame, the answers stay the same.
+    for (int ask = 0; ask < 2; ++ask) {
+      EXPECT_EQ(keyboard.KeyDown(kKey), c.down) << c.name;
+      EXPECT_EQ(keyboard.KeyUp(kKey), c.up) << c.name;
+    }
+  }
+}
+
+TEST(clsKeyboardTest, AKeyHeldAtStartIsADownEdgeInTheFirstFrameOnly) {
+  TestWorld world;
+  world.Host().ScheduleKeyPress(1, kKey);
+  world.Host().DoEvents();
+  clsKeyboard keyboard;
+  keyboard.Initialize();
+  EXPECT_TRUE(keyboard.KeyDown(kKey));
+  keyboard.Check();
+  EXPECT_FALSE(keyboard.KeyDown(kKey));
+  EXPECT_TRUE(keyboard.KeyHold(kKey));
+}
+
+TEST(clsKeyboardTest, AnyKeyLooksOnlyAtCodesUpTo192) {
+  const struct {
+    std::uint8_t code;
+    bool any;
+  } cases[] = {{0, true}, {65, true}, {192, true}, {193, false}, {255, false}};
+  for (const auto& c : cases) {
+    TestWorld world;
+    clsKeyboard keyboard;
+    keyboard.Initialize();
+    world.Host().ScheduleKeyPress(1, c.code);
+    world.Host().DoEvents();
+    keyboard.Check();
+    EXPECT_EQ(keyboard.AnyKey(), c.any) << int{c.code};
+  }
+}
+
+TEST(clsKeyboardTest, DestroyingTheReaderLeavesEveryKeyUp) {
+  TestWorld world;
+  {
+    clsKeyboard keyboard;
+    keyboard.Initialize();
+    world.Host().ScheduleKeyPress(1, kKey);
+    world.Host().DoEvents();
+  }
+  std::uint8_t state[256];
+  world.Host().GetKeyboardState(state);
+  for (int code = 0; code < 256; ++code) ASSERT_EQ(state[code], 0) << code;
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "game/frmMain.h"
+#include "shell/modMain.h"
+#include "tests/TestWorld.h"
+#include "toolkit/graphics/zumSprite3.h"
+#include "toolkit/input/clsKeyboard.h"
+
+namespace {
+
+constexpr std::uint8_t kEscape = 27;
+
+platform::HeadlessHost::Options WithClockStart(std::int32_t clockStart) {
+  platform::HeadlessHost::Options options;
+  options.clockStart = clockStart;
+  return options;
+}
+
+// A started game on the headless host, driven pass by pass.
+class FrameLoopTest : public ::testing::Test {
+ protected:
+  explicit FrameLoopTest(platform::HeadlessHost::Options options = {}) : world_(options) {
+    world_.WriteNotices();
+    StartUp();
+  }
+  ~FrameLoopTest() override {
+    ShutDown();
+    gNotice.reset();
+  }
+
+  // Runs one pass and returns how long it took on the virtual clock.
+  std::int64_t Pass() {
+    const std::int64_t before = world_.Host().ElapsedMilliseconds();
+    running_ = RunFramePass();
+    return world_.Host().ElapsedMilliseconds() - before;
+  }
+
+  TestWorld world_;
+  bool running_ = true;
+};
+
+TEST_F(FrameLoopTest, TheFirstFrameDoesNotWaitAndLaterFramesAre20MillisecondsApart) {
+  EXPECT_LE(Pass(), 1);
+  for (int frame = 2; frame <= 10; ++frame) {
+    const std::int64_t took = Pass();
+    EXPECT_GE(took, 20) << frame;
+    EXPECT_LE(took, 21) << frame;
+  }
+}
+
+TEST_F(FrameLoopTest, ASlowFrameIsFollowedAtOnceThenPacedAgain) {
+  Pass();
+  Pass();
+  world_.Host().Advance(35);  // this frame's work took 35 ms
+  EXPECT_LE(Pass(), 1);
+  const std::int64_t next = Pass();
+  EXPECT_GE(next, 20);
+  EXPECT_LE(next, 21);
+}
+
+TEST_F(FrameLoopTest, ADeadlineFarAheadEndsTheWaitAtOnce) {
+  const struct {
+    std::int32_t ahead;
+    bool waits;
+  } cases[] = {{30, false}, {1000, false}, {29, true}, {10, true}};
+  for (const auto& c : cases) {
+    const std::int64_t before = world_.Host().ElapsedMilliseconds();
+    WaitForFrameDeadline(world_.Host().TimeGetTime() + c.ahead);
+    const std::int64_t waited = world_.Host().ElapsedMilliseconds() - before;
+    if (c.waits) {
+      EXPECT_GE(waited, c.ahead) << c.ahead;
+      EXPECT_LE(waited, c.ahead + 1) << c.ahead;
+    } else {
+      EXPECT_LE(waited, 1) << c.ahead;
+    }
+  }
+}
+
+class WrappingClockTest : public FrameLoopTest {
+ protected:
+  WrappingClockTest() : FrameLoopTest(WithClockStart(INT_MAX - 100)) {}
+};
+
+TEST_F(WrappingClockTest, FramesGoOnAcrossTheWrapOfTheClockAndArePacedAgainAfterIt) {
+  // In the last 20 ms before the wrap the deadline has wrapped already and the
+  // wait ends at once; once the clock has wrapped too, frames are paced again.
+  for (int frame = 0; frame < 300 && world_.Host().TimeGetTime() > 0; ++frame) Pass();
+  ASSERT_LT(world_.Host().TimeGetTime(), 0);
+  Pass();
+  for (int frame = 0; frame < 5; ++frame) {
+    const std::int64_t took = Pass();
+    EXPECT_GE(took, 20);
+    EXPECT_LE(took, 21);
+  }
+}
+
+TEST_F(FrameLoopTest, PlayingIsEnteredOnceAndTheStateFrameCountStopsAt30000) {
+  for (std::int32_t frame = 1; frame <= 3; ++frame) {
+    Pass();
+    EXPECT_EQ(gGameState, kStatePlaying);
+    EXPECT_EQ(gStateFrames, frame);
+  }
+  forms::frmMain* const world = frmMain.get();
+  gStateFrames = kStateFramesCap - 2;
+  for (int frame = 0; frame < 4; ++frame) Pass();
+  EXPECT_EQ(gStateFrames, kStateFramesCap);
+  EXPECT_EQ(frmMain.get(), world) << "the world was built a second time";
+}
+
+TEST_F(FrameLoopTest, TheCursorHidesAfter150StillFramesAndShowsWhenItMoves) {
+  Pass();
+  EXPECT_FALSE(gCursorVisible) << "hidden once the game window is shown";
+  world_.Host().ScheduleCursorMove(world_.Host().Frame() + 1, {5, 5});
+  Pass();
+  Pass();
+  EXPECT_TRUE(gCursorVisible) << "shown in the first frame it moved";
+  for (int still = 1; still <= 150; ++still) {
+    Pass();
+    ASSERT_TRUE(gCursorVisible) << still;
+  }
+  Pass();
+  EXPECT_FALSE(gCursorVisible) << "hidden in the 151st still frame";
+}
+
+TEST_F(FrameLoopTest, MovingAlongOneAxisKeepsTheCursorVisible) {
+  Pass();
+  world_.Host().ScheduleCursorMove(world_.Host().Frame() + 1, {0, 0});
+  Pass();
+  for (int i = 1; i <= 4; ++i) {
+    // Every 100 frames the cursor moves, first only across, then only down.
+    const platform::ScreenPoint to =
+        i % 2 ? platform::ScreenPoint{i, 0} : platform::ScreenPoint{i - 1, i};
+    world_.Host().ScheduleCursorMove(world_.Host().Frame() + 100, to);
+    for (int frame = 0; frame < 100; ++frame) Pass();
+  }
+  Pass();
+  EXPECT_TRUE(gCursorVisible);
+}
+
+TEST_F(FrameLoopTest, EscapeFinishesItsFrameThenTheNextFrameEndsTheGame) {
+  Pass();
+  world_.Host().ScheduleKeyPress(world_.Host().Frame() + 1, kEscape);
+  Pass();  // Escape arrives in this frame's messages
+  const std::int32_t refreshes = world_.Host().RefreshCount();
+  Pass();  // ...is seen here: the frame is still drawn in full
+  EXPECT_TRUE(running_);
+  EXPECT_EQ(gNextState, kStateQuitting);
+  EXPECT_EQ(world_.Host().RefreshCount(), refreshes + 1);
+  Pass();
+  EXPECT_FALSE(running_);
+  EXPECT_TRUE(gCursorVisible);
+  EXPECT_FALSE(IsFormOpen("frmMain"));
+  EXPECT_EQ(frmMain, nullptr);
+}
+
+TEST_F(FrameLoopTest, ClosingTheWindowEndsTheGameInOrder) {
+  Pass();
+  world_.Host().ScheduleCloseRequest(world_.Host().Frame() + 1);
+  Pass();
+  EXPECT_EQ(gNextState, kStateQuitting);
+  EXPECT_FALSE(IsFormOpen("frmMain"));
+  Pass();
+  EXPECT_FALSE(running_);
+}
+
+TEST(ShowMouseTest, ShowAndHideCallTheCursorCounterUntilItFlips) {
+  TestWorld world;
+  platform::HeadlessHost& host = world.Host();
+  // The counter starts at 0 (visible): showing takes one call, hiding then two.
+  ShowMouse();
+  EXPECT_TRUE(gCursorVisible);
+  EXPECT_EQ(host.ShowCursor(false), 0);
+  ShowMouse();  // from 0: exactly one call to 1
+  EXPECT_EQ(host.ShowCursor(true), 2);
+  host.ShowCursor(false);
+  ShowMouse();  // already 1 or more: still exactly one call
+  EXPECT_EQ(host.ShowCursor(false), 1);
+  HideMouse();
+  EXPECT_FALSE(gCursorVisible);
+  EXPECT_EQ(host.ShowCursor(true), 0);
+}
+
+TEST(IsFormOpenTest, NamesAreComparedExactly) {
+  TestWorld world;
+  world.Host().LoadWindow("zumForm", {});
+  EXPECT_TRUE(IsFormOpen("zumForm"));
+  EXPECT_FALSE(IsFormOpen("ZUMFORM"));
+  EXPECT_FALSE(IsFormOpen("frmMain"));
+  world.Host().CloseWindow("zumForm");
+  EXPECT_FALSE(IsFormOpen("zumForm"));
+}
+
+TEST(MainTest, AWholeRunEndsWithEscapeAndSavesTheHistory) {
+  TestWorld world;
+  world.WriteNotices();
+  world.WritePicture("Monsters/1 Blob.gif", 4, 4,
+                     [](std::int32_t, std::int32_t) { return 0xFFFFFFu; });
+  world.Host().ScheduleKeyPress(10, kEscape);
+  Main();
+  EXPECT_EQ(gGameState, kStateQuitting);
+  EXPECT_EQ(world.Host().Frame(), 12);
+  EXPECT_EQ(world.Host().OpenWindowCount(), 0);
+  EXPECT_TRUE(std::filesystem::exists(world.Folder() / "History.ini"));
+  gNotice.reset();
+}
+
+}  // namespace
