@@ -1,0 +1,170 @@
+#include "platform/gdi/FontCache.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace gdi {
+
+namespace {
+
+constexpr double kDefaultEmPixels = 16;  // 12 points at 96 dots per inch
+constexpr std::int64_t kMaxPixels = 4096;
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+// The usual Windows faces and the free faces made with the same metrics, so
+// text lines up as it was designed whatever fontconfig's own aliases say.
+struct Alias {
+  const char* windows;
+  const char* free;
+};
+constexpr Alias kAliases[] = {
+    {"Arial", "Liberation Sans"},
+    {"Arial Narrow", "Liberation Sans Narrow"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+};
+
+std::string FamilyToAsk(std::string_view name) {
+  for (const Alias& alias : kAliases) {
+    if (SameName(name, alias.windows)) return alias.free;
+  }
+  if (name.empty()) return "sans-serif";
+  return std::string(name);
+}
+
+}  // namespace
+
+FontCache& FontCache::Instance() {
+  static FontCache cache;
+  return cache;
+}
+
+FontCache::FontCache() {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) == 0) library_ = library;
+  config_ = FcInitLoadConfigAndFonts();
+}
+
+FontCache::~FontCache() {
+  faces_.clear();  // every face closes before the library goes
+  if (library_) FT_Done_FreeType(library_);
+  if (config_) FcConfigDestroy(config_);
+}
+
+bool FontCache::Matches(const Entry& e, const LogFont& font) {
+  return e.height == font.height && e.width == font.width && e.weight == font.weight &&
+         e.italic == font.italic && SameName(e.name, font.faceName);
+}
+
+GlyphFace* FontCache::Resolve(const LogFont& font) {
+  if (last_ < faces_.size() && Matches(faces_[last_], font)) return faces_[last_].face.get();
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    if (Matches(faces_[i], font)) {
+      last_ = i;
+      return faces_[i].face.get();
+    }
+  }
+
+  std::unique_ptr<GlyphFace> face;
+  if (const Match& m = FindFile(font.faceName, font.weight, font.italic); m.found) {
+    face = Open(m, font);
+  }
+  if (!face || !face->Ok()) {
+    // The chosen file would not open: any sans face will do.
+    if (const Match& m = FindFile("", font.weight, font.italic); m.found) face = Open(m, font);
+  }
+  if (!face || !face->Ok()) {
+    face.reset();
+    if (!warned_) {
+      std::fprintf(stderr, "Morrowgate: no usable font found for \"%s\"; text will not show.\n",
+                   font.faceName.c_str());
+      warned_ = true;
+    }
+  }
+  // A failure is kept too, so it is not retried on every call.
+  faces_.push_back(
+      {font.faceName, font.height, font.width, font.weight, font.italic, std::move(face)});
+  last_ = faces_.size() - 1;
+  return faces_.back().face.get();
+}
+
+const FontCache::Match& FontCache::FindFile(std::string_view name, std::int32_t weight,
+                                            bool italic) {
+  for (const Match& m : matches_) {
+    if (m.weight == weight && m.italic == italic && SameName(m.name, name)) return m;
+  }
+  Match m;
+  m.name = std::string(name);
+  m.weight = weight;
+  m.italic = italic;
+
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern) {
+    const std::string family = FamilyToAsk(name);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    const int fcWeight =
+        weight <= 0 ? FC_WEIGHT_REGULAR : FcWeightFromOpenType(std::min(weight, 1000));
+    FcPatternAddInteger(pattern, FC_WEIGHT, fcWeight);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* best = FcFontMatch(config_, pattern, &result)) {
+      FcChar8* file = nullptr;
+      FcChar8* found = nullptr;
+      int index = 0;
+      int gotWeight = FC_WEIGHT_REGULAR;
+      int gotSlant = FC_SLANT_ROMAN;
+      if (FcPatternGetString(best, FC_FILE, 0, &file) == FcResultMatch && file) {
+        m.found = true;
+        m.file = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(best, FC_INDEX, 0, &index);
+        m.index = index;
+        if (FcPatternGetString(best, FC_FAMILY, 0, &found) == FcResultMatch && found) {
+          m.family = reinterpret_cast<const char*>(found);
+        }
+        FcPatternGetInteger(best, FC_WEIGHT, 0, &gotWeight);
+        FcPatternGetInteger(best, FC_SLANT, 0, &gotSlant);
+        // Only when the face file lacks the style: FreeType's synthesis is cheap.
+        m.embolden = weight >= 600 && gotWeight < FC_WEIGHT_DEMIBOLD;
+        m.oblique = italic && gotSlant == FC_SLANT_ROMAN;
+      }
+      FcPatternDestroy(best);
+    }
+    FcPatternDestroy(pattern);
+  }
+  matches_.push_back(std::move(m));
+  return matches_.back();
+}
+
+std::unique_ptr<GlyphFace> FontCache::Open(const Match& match, const LogFont& font) {
+  GlyphFace::Style style;
+  const std::int64_t height = font.height;
+  if (height < 0) {
+    style.emPixels = static_cast<double>(std::min(-height, kMaxPixels));
+  } else if (height > 0) {
+    style.emPixels = static_cast<double>(std::min(height, kMaxPixels));
+    style.cellHeight = true;
+  } else {
+    style.emPixels = kDefaultEmPixels;
+  }
+  style.averageWidth = static_cast<std::int32_t>(std::min(
+      std::llabs(static_cast<std::int64_t>(font.width)), static_cast<long long>(kMaxPixels)));
+  style.embolden = match.embolden;
+  style.oblique = match.oblique;
+  return std::make_unique<GlyphFace>(library_, match.file, match.index, match.family, style);
+}
+
+}  // namespace gdi

@@ -1,0 +1,78 @@
+#pragma once
+// Turns font descriptions into rasterised faces. fontconfig picks the face
+// file for a name, weight and slant ("Arial" is Liberation Sans, which has
+// Arial's metrics; any other name gets the nearest face installed); FreeType
+// renders it. Faces are kept for the whole run, keyed by the description, so
+// the drawing helpers, which create and delete a font object on every call,
+// find the same face and its already-rendered glyphs each time.
+//
+// The cache is not an object of the drawing layer: it is never counted among
+// the live objects.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GlyphFace.h"
+
+struct FT_LibraryRec_;
+struct _FcConfig;
+
+namespace gdi {
+
+class FontCache {
+ public:
+  static FontCache& Instance();
+
+  // The face for a description. Null only when no usable font is installed
+  // at all (a message says so once); text in such a font draws nothing.
+  GlyphFace* Resolve(const LogFont& font);
+
+  // Faces opened so far.
+  std::size_t FaceCount() const { return faces_.size(); }
+
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+ private:
+  FontCache();
+  ~FontCache();
+
+  // A face file chosen for a name, weight and slant.
+  struct Match {
+    std::string name;
+    std::int32_t weight = 0;
+    bool italic = false;
+    bool found = false;
+    std::string file;
+    int index = 0;
+    std::string family;
+    bool embolden = false;
+    bool oblique = false;
+  };
+
+  struct Entry {
+    std::string name;
+    std::int32_t height = 0;
+    std::int32_t width = 0;
+    std::int32_t weight = 0;
+    bool italic = false;
+    std::unique_ptr<GlyphFace> face;
+  };
+
+  const Match& FindFile(std::string_view name, std::int32_t weight, bool italic);
+  std::unique_ptr<GlyphFace> Open(const Match& match, const LogFont& font);
+  static bool Matches(const Entry& e, const LogFont& font);
+
+  FT_LibraryRec_* library_ = nullptr;
+  _FcConfig* config_ = nullptr;  // our own, so it is freed at exit
+  std::vector<Match> matches_;
+  std::vector<Entry> faces_;
+  std::size_t last_ = 0;  // the entry found last, tried first
+  bool warned_ = false;
+};
+
+}  // namespace gdi

@@ -1,0 +1,115 @@
+#pragma once
+// One font face at one pixel size, rasterised by FreeType. Glyphs are looked
+// up by byte of the ANSI code page (Windows-1252), so there are at most 256 of
+// them; each is rendered once, on first use, and kept as runs of ink.
+//
+// Rendering is monochrome on purpose: a pixel is either ink or untouched,
+// never a grey blend. Text drawn into a sprite's mask must keep the mask
+// purely black and white, and the picture must get ink on exactly the same
+// pixels as the mask, which anti-aliased edges would break.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+namespace gdi {
+
+class GlyphFace {
+ public:
+  // How the face is to be sized and styled.
+  struct Style {
+    double emPixels = 16;     // em height; a negative LogFont height, or derived from a cell height
+    bool cellHeight = false;  // emPixels is really the cell height (ascent + descent)
+    std::int32_t averageWidth = 0;  // 0: natural width; otherwise the average character width
+    bool embolden = false;          // synthesise bold: the face file is not bold enough
+    bool oblique = false;           // synthesise italic: the face file is upright
+  };
+
+  // A horizontal stretch of ink [x0, x1) on row y, relative to the pen
+  // position on the baseline; y grows downward (negative above the baseline).
+  struct Run {
+    std::int16_t y;
+    std::int16_t x0;
+    std::int16_t x1;
+  };
+
+  struct Glyph {
+    std::int32_t advance = 0;  // whole pixels
+    std::vector<Run> runs;
+    bool loaded = false;
+  };
+
+  // A glyph rendered at an angle, for rotated text: one byte per pixel (0 or
+  // 1), left/top place the bitmap's top-left corner relative to the pen's
+  // whole-pixel position (top upward, as FreeType gives it).
+  struct Bitmap1 {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t rows = 0;
+    std::vector<std::uint8_t> ink;
+  };
+
+  GlyphFace(FT_LibraryRec_* library, const std::string& file, int index, std::string family,
+            const Style& style);
+  ~GlyphFace();
+  GlyphFace(const GlyphFace&) = delete;
+  GlyphFace& operator=(const GlyphFace&) = delete;
+
+  // False when the file could not be opened or sized; such a face draws nothing.
+  bool Ok() const { return face_ != nullptr; }
+  const std::string& Family() const { return family_; }
+  const std::string& File() const { return file_; }
+
+  std::int32_t Ascent() const { return ascent_; }
+  std::int32_t Descent() const { return descent_; }
+  std::int32_t LineHeight() const { return ascent_ + descent_; }
+  // Below the baseline (positive downward), and thickness, in pixels.
+  std::int32_t UnderlineOffset() const { return underlineOffset_; }
+  std::int32_t StrikeOffset() const { return strikeOffset_; }  // above the baseline
+  std::int32_t LineThickness() const { return lineThickness_; }
+
+  // The glyph of one byte; rendered on first use, cached after.
+  const Glyph& Get(unsigned char byte) {
+    Glyph& g = glyphs_[byte];
+    if (!g.loaded) Load(byte, g);
+    return g;
+  }
+  std::int32_t Advance(unsigned char byte) { return Get(byte).advance; }
+  // Sum of the advances of a text laid out on one line.
+  std::int32_t Width(std::string_view text);
+
+  // Renders one glyph rotated counter-clockwise by the angle whose cosine and
+  // sine are given, shifted right and down by a fraction of a pixel. The
+  // result lives until the next call. Not cached: rotated text is rare.
+  const Bitmap1& RenderRotated(unsigned char byte, double cosA, double sinA, double fracX,
+                               double fracY);
+
+  // The Unicode code point of a Windows-1252 byte.
+  static char32_t CodePoint(unsigned char byte);
+
+ private:
+  void Load(unsigned char byte, Glyph& glyph);
+  // Loads the byte's outline into the face's glyph slot, synthesised styles
+  // applied; false when there is nothing to draw.
+  bool LoadOutline(unsigned char byte);
+
+  FT_FaceRec_* face_ = nullptr;
+  std::string family_;
+  std::string file_;
+  Style style_;
+  std::int32_t ascent_ = 0;
+  std::int32_t descent_ = 0;
+  std::int32_t underlineOffset_ = 1;
+  std::int32_t strikeOffset_ = 0;
+  std::int32_t lineThickness_ = 1;
+  std::array<Glyph, 256> glyphs_;
+  Bitmap1 rotated_;
+};
+
+}  // namespace gdi
