@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/Host.h"
+#include "platform/PictureFile.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/headless/HeadlessHost.h"
+#include "shell/GameError.h"
+#include "shell/modMain.h"
+#include "shell/modRoster.h"
+#include "toolkit/graphics/zumSprite3.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Counts = std::vector<std::pair<std::string, std::int32_t>>;
+
+constexpr double kFiveSecondsInDays = 5.0 / 86400.0;
+// The two notices differ in size, so a test can tell which one is up.
+constexpr std::int32_t kReadmeWidth = 3;
+constexpr std::int32_t kSuccessWidth = 5;
+
+void WriteGif(const fs::path& path, std::int32_t width) {
+  fs::create_directories(path.parent_path());
+  gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(width, 2);
+  ASSERT_TRUE(platform::SavePictureAsGif(bitmap, path.string()));
+  gdi::DeleteBitmap(bitmap);
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+Counts RosterCounts() {
+  Counts counts;
+  for (const RosterEntry& entry : gRoster) counts.emplace_back(entry.FileName, entry.Defeats);
+  return counts;
+}
+
+// A program folder of its own in the temp folder, with both notices, made the
+// current host's program folder.
+class RosterTest : public ::testing::Test {
+ protected:
+  RosterTest()
+      : root_(fs::temp_directory_path() /
+              ("modRosterTest-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))),
+        host_(Options(root_)) {
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    WriteGif(root_ / "images/Text_Readme.gif", kReadmeWidth);
+    WriteGif(root_ / "images/Text_Success.gif", kSuccessWidth);
+    platform::SetCurrentHost(&host_);
+  }
+  ~RosterTest() override {
+    gNotice.reset();
+    gRoster.clear();
+    platform::SetCurrentHost(nullptr);
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  static platform::HeadlessHost::Options Options(const fs::path& root) {
+    platform::HeadlessHost::Options options;
+    options.programFolder = root.string();
+    return options;
+  }
+
+  void Pictures(const std::vector<std::string>& relative) const {
+    for (const std::string& name : relative) {
+      fs::create_directories((root_ / "Monsters" / name).parent_path());
+      WriteBytes(root_ / "Monsters" / name, "x");
+    }
+  }
+  void History(const std::string& bytes) const { WriteBytes(History(), bytes); }
+  fs::path History() const { return root_ / "History.ini"; }
+
+  static std::int32_t NoticeWidth() { return gNotice ? gNotice->Width() : 0; }
+
+  static inline int counter_ = 0;
+  fs::path root_;
+  platform::HeadlessHost host_;
+};
+
+// --- reading History.ini ------------------------------------------------------
+
+TEST_F(RosterTest, HistoryLinesAreReadByTheFormatsRules) {
+  struct Case {
+    const char* what;
+    std::string history;
+    std::vector<std::string> pictures;
+    Counts expected;
+  };
+  const std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const Case cases[] = {
+      {"a later line wins, names without regard to case",
+       "Dragon.gif,3\r\ndragon.GIF ,1\r\n",
+       {"Dragon.gif"},
+       {{"Dragon.gif", 1}}},
+      {"two commas", "a.gif,1,2\r\n", {"a.gif"}, {{"a.gif", 0}}},
+      {"empty count", "a.gif,\r\n", {"a.gif"}, {{"a.gif", 0}}},
+      {"count of spaces only", "a.gif,   \r\n", {"a.gif"}, {{"a.gif", 0}}},
+      {"empty name", ",4\r\n   ,4\r\n", {"a.gif"}, {{"a.gif", 0}}},
+      {"empty lines between", "\r\n\r\na.gif,2\r\n\r\n", {"a.gif"}, {{"a.gif", 2}}},
+      {"spaces trimmed around both fields", " b.gif , 0007 \r\n", {"b.gif"}, {{"b.gif", 7}}},
+      {"halves to even and leading numbers",
+       "a.gif,2.5\r\nb.gif,3.5\r\nc.gif,12abc\r\nd.gif,9\r\nd.gif,x\r\n",
+       {"a.gif", "b.gif", "c.gif", "d.gif"},
+       {{"a.gif", 2}, {"b.gif", 4}, {"c.gif", 12}, {"d.gif", 0}}},
+      {"a lone LF does not end a line",
+       "a.gif,1\nb.gif,2\r\n",
+       {"a.gif", "b.gif"},
+       {{"a.gif", 0}, {"b.gif", 0}}},
+      {"a lone CR ends a line, so does the end of the file",
+       "a.gif,1\rb.gif,2",
+       {"a.gif", "b.gif"},
+       {{"a.gif", 1}, {"b.gif", 2}}},
+      {"a tab is part of the name", "\ta.gif,5\r\n", {"a.gif"}, {{"a.gif", 0}}},
+      {"only ASCII letters fold", "\xC3\x89.gif,5\r\n", {"\xC3\xA9.gif"}, {{"\xC3\xA9.gif", 0}}},
+      {"a line for a picture that is gone", "gone.gif,3\r\n", {"a.gif"}, {{"a.gif", 0}}},
+      {"negative and huge counts",
+       "a.gif,-2\r\nb.gif,1e12\r\n",
+       {"a.gif", "b.gif"},
+       {{"a.gif", -2}, {"b.gif", kMax}}},
+      {"one line sets every picture of that name",
+       "z.gif,4\r\n",
+       {"z.gif", "deep/er/z.gif"},
+       {{"z.gif", 4}, {"z.gif", 4}}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root_ / "Monsters");
+    Pictures(c.pictures);
+    History(c.history);
+    LoadRoster();
+    EXPECT_EQ(RosterCounts(), c.expected) << c.what;
+  }
+}
+
+TEST_F(RosterTest, TheNextMonsterIsTheFirstNeverDefeatedAndItsNameShowsForFiveSeconds) {
+  Pictures({"a.gif", "b.gif", "c.gif", "d.gif"});
+  History("a.gif,2\r\nc.gif,-1\r\n");
+  LoadRoster();
+  EXPECT_EQ(gMonstersLeft, 2);  // a negative count counts as defeated
+  EXPECT_DOUBLE_EQ(gNameShowUntil, host_.Now() - 1.0);
+  EXPECT_EQ(gNotice, nullptr);
+
+  host_.Advance(1234);
+  EXPECT_EQ(NextMonsterFile(), "b.gif");
+  EXPECT_DOUBLE_EQ(gNameShowUntil, host_.Now() + kFiveSecondsInDays);
+}
+
+TEST_F(RosterTest, DefeatsCountTheFirstPictureOfThatNameAndTheLastOneBringsTheSuccessNotice) {
+  struct Case {
+    const char* defeated;
+    Counts expected;
+    std::int32_t left;
+  };
+  const Case cases[] = {
+      {"B.GIF", {{"a.gif", 0}, {"b.gif", 1}}, 1},
+      {" b.gif", {{"a.gif", 0}, {"b.gif", 0}}, 2},  // the reported name is not trimmed
+      {"c.gif", {{"a.gif", 0}, {"b.gif", 0}}, 2},
+  };
+  Pictures({"a.gif", "b.gif"});
+  for (const Case& c : cases) {
+    LoadRoster();
+    RecordDefeat(c.defeated);
+    EXPECT_EQ(RosterCounts(), c.expected) << c.defeated;
+    EXPECT_EQ(gMonstersLeft, c.left) << c.defeated;
+    EXPECT_EQ(gNotice, nullptr) << c.defeated;
+  }
+
+  LoadRoster();
+  RecordDefeat(NextMonsterFile());
+  RecordDefeat(NextMonsterFile());
+  EXPECT_EQ(gMonstersLeft, 0);
+  EXPECT_EQ(NoticeWidth(), kSuccessWidth);
+  host_.Advance(500);
+  EXPECT_EQ(NextMonsterFile(), "");
+  EXPECT_DOUBLE_EQ(gNameShowUntil, host_.Now() + kFiveSecondsInDays);
+}
+
+TEST_F(RosterTest, EveryPictureDefeatedShowsTheReadmeAndNoMonster) {
+  Pictures({"a.gif", "sub/b.gif"});
+  History("a.gif,1\r\nb.gif,5\r\n");
+  LoadRoster();
+  EXPECT_EQ(gMonstersLeft, 0);
+  EXPECT_EQ(NoticeWidth(), kReadmeWidth);
+  EXPECT_EQ(NextMonsterFile(), "");
+}
+
+// --- writing History.ini ------------------------------------------------------
+
+TEST_F(RosterTest, SaveWritesEveryPictureInListingOrderWithCrLfAndNothingElse) {
+  Pictures({"b.gif", "A.gif", "sub/c.gif"});
+  History("gone.gif,5\r\na.gif,3\r\n");
+  LoadRoster();
+  RecordDefeat(NextMonsterFile());
+  ASSERT_TRUE(SaveHistory());
+  EXPECT_EQ(ReadBytes(History()), "A.gif,3\r\nb.gif,1\r\nc.gif,0\r\n");
+
+  LoadRoster();
+  EXPECT_EQ(RosterCounts(), (Counts{{"A.gif", 3}, {"b.gif", 1}, {"c.gif", 0}}));
+}
+
+TEST_F(RosterTest, NamesThatCouldNeverBeReadBackArePlayedButNotWritten) {
+  // A comma makes a line unreadable; a CR would end it early and let its tail
+  // "b.gif,1" pass for the line of the real b.gif.
+  Pictures({"a,b.gif", "b.gif", "evil\rb.gif"});
+  LoadRoster();
+  RecordDefeat("a,b.gif");
+  RecordDefeat("evil\rb.gif");
+  ASSERT_TRUE(SaveHistory());
+  EXPECT_EQ(ReadBytes(History()), "b.gif,0\r\n");
+
+  LoadRoster();
+  EXPECT_EQ(gMonstersLeft, 3);
+  EXPECT_EQ(NextMonsterFile(), "a,b.gif");
+}
+
+// --- data safety --------------------------------------------------------------
+
+TEST_F(RosterTest, ARosterNotLoadedWholeLeavesTheStoredHistoryAloneAndShowsTheReadme) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> pictures;
+    void (*spoil)(const fs::path& root);
+    std::int32_t left;
+  };
+  const Case cases[] = {
+      {"no Monsters folder", {}, [](const fs::path&) {}, 0},
+      {"a Monsters folder without pictures",
+       {},
+       [](const fs::path& root) { fs::create_directories(root / "Monsters/empty"); },
+       0},
+      {"History.ini cannot be read",
+       {"a.gif"},
+       [](const fs::path& root) {
+         fs::rename(root / "History.ini", root / "kept.ini");
+         fs::create_symlink("/proc/self/mem", root / "History.ini");  // reading it fails
+       },
+       1},
+      {"History.ini is a folder",
+       {"a.gif"},
+       [](const fs::path& root) {
+         fs::rename(root / "History.ini", root / "kept.ini");
+         fs::create_directories(root / "History.ini/inside");
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root_ / "Monsters");
+    fs::remove_all(History());
+    fs::remove_all(root_ / "kept.ini");
+    Pictures(c.pictures);
+    History("a.gif,3\r\nb.gif,1\r\n");
+    c.spoil(root_);
+    const fs::file_type storedType = fs::symlink_status(History()).type();
+    gNotice.reset();
+
+    LoadRoster();
+    EXPECT_EQ(gMonstersLeft, c.left) << c.what;
+    EXPECT_EQ(NoticeWidth(), kReadmeWidth) << c.what;
+    if (c.left > 0) RecordDefeat(NextMonsterFile());
+    EXPECT_FALSE(SaveHistory()) << c.what;
+
+    EXPECT_EQ(fs::symlink_status(History()).type(), storedType) << c.what;
+    if (storedType == fs::file_type::regular) {
+      EXPECT_EQ(ReadBytes(History()), "a.gif,3\r\nb.gif,1\r\n") << c.what;
+    }
+  }
+  EXPECT_TRUE(host_.MessageBoxes().empty());
+}
+
+TEST_F(RosterTest, AMissingHistoryIsAFreshStart) {
+  Pictures({"a.gif"});
+  LoadRoster();
+  EXPECT_EQ(gMonstersLeft, 1);
+  EXPECT_EQ(gNotice, nullptr);
+  ASSERT_TRUE(SaveHistory());
+  EXPECT_EQ(ReadBytes(History()), "a.gif,0\r\n");
+}
+
+TEST_F(RosterTest, ADefeatRecordedBeforeAnErrorIsStillSaved) {
+  Pictures({"a.gif"});
+  fs::remove(root_ / "images/Text_Success.gif");
+  LoadRoster();
+  // The success notice cannot be loaded: the error ends the program, and its
+  // handler saves the history first.
+  EXPECT_THROW(RecordDefeat("a.gif"), GameError);
+  ASSERT_TRUE(SaveHistory());
+  EXPECT_EQ(ReadBytes(History()), "a.gif,1\r\n");
+}
+
+TEST_F(RosterTest, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
+  Pictures({"a.gif", "b.gif", "c.gif"});
+  History("a.gif,1\r\n");
+  LoadRoster();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // No file of this process may grow beyond 8 bytes: the new file cannot be
+    // written whole.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{8, 8};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool saved = SaveHistory();
+    const bool told =
+        host_.MessageBoxes().size() == 1 && host_.MessageBoxes()[0].rfind("Error:", 0) == 0;
+    ::_exit(!saved && told ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadBytes(History()), "a.gif,1\r\n");
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(root_)) {
+    beside.push_back(entry.path().filename().string());
+  }
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"History.ini", "Monsters", "images"}));
+}
+
+TEST_F(RosterTest, KillingTheProgramWhileItSavesLeavesTheOldOrTheNewHistoryWhole) {
+  // Long names make every save a few hundred kilobytes, so kills land in the
+  // middle of writing.
+  constexpr int kPictures = 1500;
+  std::vector<std::string> names;
+  for (int i = 0; i < kPictures; ++i) {
+    names.push_back(std::string(200, 'm') + std::to_string(10000 + i) + ".gif");
+  }
+  Pictures(names);
+  const auto historyWith = [&](int count) {
+    std::string text;
+    for (const std::string& name : names) text += name + "," + std::to_string(count) + "\r\n";
+    return text;
+  };
+  const std::string ones = historyWith(1);
+  const std::string twos = historyWith(2);
+  History(ones);
+  LoadRoster();
+
+  for (int round = 0; round < 6; ++round) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeEnds[0]);
+      // Save the ones and the twos by turns, for ever.
+      for (std::int32_t count = 2;; count = 3 - count) {
+        for (RosterEntry& entry : gRoster) entry.Defeats = count;
+        if (!SaveHistory()) ::_exit(1);
+        const char saved = 's';
+        if (::write(pipeEnds[1], &saved, 1) != 1) ::_exit(1);
+      }
+    }
+    ::close(pipeEnds[1]);
+    char first = 0;
+    EXPECT_EQ(::read(pipeEnds[0], &first, 1), 1);  // one save has finished
+    std::this_thread::sleep_for(std::chrono::milliseconds(round * 3));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(pipeEnds[0]);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "round " << round;
+
+    const std::string stored = ReadBytes(History());
+    EXPECT_TRUE(stored == ones || stored == twos)
+        << "round " << round << ": " << stored.size() << " bytes";
+  }
+}
+
+}  // namespace
