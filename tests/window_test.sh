@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real window on a virtual X server: it opens one
 # borderless window titled "Morrowgate" over the whole screen; Escape ends it
-# with exit code 0, and so does SIGTERM. Usage: window_test.sh path/to/morrowgate
+# with exit code 0, and so do Alt+F4 and SIGTERM. Usage: window_test.sh path/to/morrowgate
 set -euo pipefail
 
 if [[ $# -ne 1 || ! -x "$1" ]]; then
@@ -95,10 +95,16 @@ expect_clean_exit() {
 start_game
 xdotool keydown --window "$window" Escape
 sleep 0.2
-xdotool keyup --window "$window" Escape
+xdotool keyup --window "$window" Escape 2>/dev/null || true  # the window may be gone already
 expect_clean_exit "Escape"
 
-# SIGTERM: the window system's close request, which ends the game in order.
+# Alt+F4 and SIGTERM: close requests, which end the game in order.
+start_game
+xdotool keydown --window "$window" alt+F4
+sleep 0.2
+xdotool keyup --window "$window" alt+F4 2>/dev/null || true
+expect_clean_exit "Alt+F4"
+
 start_game
 kill -TERM "$pid"
 expect_clean_exit "SIGTERM"
