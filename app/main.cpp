@@ -10,6 +10,7 @@
 #include "platform/sdl/SdlHost.h"
 #include "shell/GameError.h"
 #include "shell/modMain.h"
+#include "shell/modRoster.h"
 
 int main() {
   std::string error;
@@ -23,10 +24,13 @@ int main() {
   try {
     Main();
   } catch (const GameError& e) {
+    // No recorded defeat is lost to the error that ends the game.
+    SaveHistory();
     // The host shows the text in a message box and on stderr.
     host->MessageBox(e.text);
     exitCode = 1;
   } catch (const std::exception& e) {
+    SaveHistory();
     host->MessageBox(std::string("Error: ") + e.what());
     exitCode = 1;
   }

@@ -85,20 +85,25 @@ void DrawFrameBorders() {
   FillRectangleDC(View(), 0, Near(h - 2 - gBlockHeight), Near(w - 2), Near(h - 2), kWhite);
 }
 
+std::string MonstersLeftCaption() {
+  if (static_cast<std::int32_t>(gRoster.size()) == gMonstersLeft) return "";
+  if (gMonstersLeft == 1) return "1 Monster Left";
+  return std::to_string(gMonstersLeft) + " Monsters Left";
+}
+
+std::string DefeatedCaption() {
+  const std::int32_t defeated = static_cast<std::int32_t>(gRoster.size()) - gMonstersLeft;
+  if (defeated <= 0) return "";
+  return std::to_string(defeated) + " Defeated";
+}
+
 void DrawCaptions() {
   const double innerWidth = gViewWidth - 2;
-  const auto rosterCount = static_cast<std::int32_t>(gRoster.size());
   DrawCaption(frmMain->Monster(1).mMonsterName, 30, innerWidth - 425, 8 * gBlockHeight + 40, 400);
-  if (rosterCount != gMonstersLeft) {
-    const std::string left = gMonstersLeft == 1 ? std::string("1 Monster Left")
-                                                : std::to_string(gMonstersLeft) + " Monsters Left";
-    DrawCaption(left, 20, innerWidth - 225, 8 * gBlockHeight + 90, 200);
-  }
-  const std::int32_t defeated = rosterCount - gMonstersLeft;
-  if (defeated > 0) {
-    DrawCaption(std::to_string(defeated) + " Defeated", 20, innerWidth - 225,
-                8 * gBlockHeight + 120, 200);
-  }
+  const std::string left = MonstersLeftCaption();
+  if (!left.empty()) DrawCaption(left, 20, innerWidth - 225, 8 * gBlockHeight + 90, 200);
+  const std::string defeated = DefeatedCaption();
+  if (!defeated.empty()) DrawCaption(defeated, 20, innerWidth - 225, 8 * gBlockHeight + 120, 200);
 }
 
 void DrawNotice() {

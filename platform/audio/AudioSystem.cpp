@@ -1,6 +1,10 @@
 #include "platform/audio/AudioSystem.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 
 namespace platform::audio {
 
@@ -22,10 +26,43 @@ struct CloseAtExit {
 
 }  // namespace
 
+namespace {
+
+// Sends stderr to /dev/null for as long as it lives.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
 bool AudioSystem::Start(const std::string& deviceName) {
   if (gSystem) return true;
   std::unique_ptr<AudioSystem> system(new AudioSystem);
-  system->mDevice = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+  {
+    // Without a sound card the audio back ends print pages of complaints on
+    // stderr; the game reports no sound in its own quiet way instead.
+    const QuietStderr quiet;
+    system->mDevice = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+  }
   if (!system->mDevice) return false;
   system->mContext = alcCreateContext(system->mDevice, nullptr);
   if (!system->mContext || !alcMakeContextCurrent(system->mContext)) return false;
