@@ -1,0 +1,267 @@
+#include "tools/modPaintImages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "tools/PictureCanvas.h"
+
+namespace {
+
+constexpr std::int32_t kCloud = Rgb(244, 244, 248);
+constexpr std::int32_t kCloudShade = Rgb(214, 218, 232);
+constexpr std::int32_t kRock = Rgb(150, 158, 182);
+constexpr std::int32_t kRockShade = Rgb(126, 133, 160);
+constexpr std::int32_t kSnow = Rgb(236, 239, 246);
+constexpr std::int32_t kStone = Rgb(166, 148, 124);
+constexpr std::int32_t kStoneShade = Rgb(138, 121, 100);
+constexpr std::int32_t kStoneLight = Rgb(190, 174, 150);
+
+constexpr std::int32_t kPanel = Rgb(34, 36, 52);
+constexpr std::int32_t kPanelEdge = Rgb(196, 178, 120);
+constexpr std::int32_t kGold = Rgb(244, 214, 120);
+constexpr std::int32_t kInk = Rgb(228, 228, 236);
+constexpr std::int32_t kDim = Rgb(170, 172, 190);
+constexpr std::int32_t kShadow = Rgb(12, 12, 18);
+
+constexpr std::uint32_t kLeft = gdi::DT_LEFT | gdi::DT_WORDBREAK;
+constexpr std::uint32_t kCentre = gdi::DT_CENTER | gdi::DT_WORDBREAK;
+
+std::string Gif(const std::string& folder, const std::string& name) {
+  return folder + "/" + name + ".gif";
+}
+
+// A puff is round on screen: a cell is drawn twice as high as it is wide.
+void Puff(PictureCanvas& c, int cx, int cy, int r) {
+  c.Ellipse(cx, cy + 1, r, r / 2, kCloudShade);
+  c.Ellipse(cx, cy, r, r / 2, kCloud);
+}
+
+void PaintCloud(const std::string& path, int width, int height,
+                const std::vector<std::vector<int>>& puffs) {
+  PictureCanvas c(width, height);
+  for (const auto& p : puffs) Puff(c, p[0], p[1], p[2]);
+  // A flat, shaded underside.
+  c.Rect(6, height - 3, width - 6, height - 1, kCloudShade);
+  c.Save(path);
+}
+
+// One tile of a range that repeats every `width` cells: peaks rise from a
+// ridge line, lit on their left flank and shaded on the right, with snow on
+// the high ones.
+void PaintMountains(const std::string& path) {
+  constexpr int kWidth = 320;
+  constexpr int kHeight = 100;
+  struct Peak {
+    int x;
+    int top;
+    double slope;
+  };
+  const std::vector<Peak> peaks = {{18, 14, 0.55},  {60, 34, 0.7},  {96, 8, 0.5},
+                                   {140, 26, 0.65}, {178, 44, 0.8}, {214, 12, 0.45},
+                                   {256, 30, 0.6},  {296, 20, 0.55}};
+  PictureCanvas c(kWidth, kHeight);
+  std::vector<int> ridge(kWidth);
+  std::vector<int> owner(kWidth);
+  for (int x = 0; x < kWidth; ++x) {
+    double best = kHeight;
+    for (std::size_t i = 0; i < peaks.size(); ++i) {
+      // Distance around the tile, so the repeat has no seam.
+      int d = std::abs(x - peaks[i].x);
+      d = std::min(d, kWidth - d);
+      const double y = peaks[i].top + d * peaks[i].slope;
+      if (y < best) {
+        best = y;
+        owner[x] = static_cast<int>(i);
+      }
+    }
+    // A little roughness on the ridge line.
+    ridge[x] = static_cast<int>(best) + ((x * 7 + 3) % 5 == 0 ? 1 : 0);
+  }
+  for (int x = 0; x < kWidth; ++x) {
+    const Peak& p = peaks[owner[x]];
+    int d = x - p.x;
+    if (d > kWidth / 2) d -= kWidth;
+    if (d < -kWidth / 2) d += kWidth;
+    const bool shaded = d > 0;
+    c.Line(x, ridge[x], x, kHeight - 1, shaded ? kRockShade : kRock);
+    // Snow caps on the high peaks, ragged at their lower edge.
+    if (p.top < 30) {
+      const int snowLine = p.top + 9 + (x % 3);
+      if (ridge[x] < snowLine) c.Line(x, ridge[x], x, snowLine, kSnow);
+    }
+  }
+  // Gullies running down the flanks.
+  for (const Peak& p : peaks) {
+    for (int k = 0; k < 3; ++k) {
+      const int x0 = p.x + (k - 1) * 6;
+      c.Line(x0, p.top + 12 + k * 3, x0 + (k - 1) * 3, p.top + 30 + k * 4, kRockShade);
+    }
+  }
+  c.Save(path);
+}
+
+// A viaduct: a deck on a row of arches, one tile with three of them.
+void PaintBridge(const std::string& path) {
+  constexpr int kWidth = 120;
+  constexpr int kHeight = 110;
+  constexpr int kDeckTop = 28;
+  PictureCanvas c(kWidth, kHeight);
+  c.Rect(0, kDeckTop, kWidth, kHeight, kStone);
+  // Parapet with crenels along the top of the deck.
+  for (int x = 0; x < kWidth; x += 8) c.Rect(x, kDeckTop - 3, x + 5, kDeckTop, kStone);
+  c.Rect(0, kDeckTop, kWidth, kDeckTop + 2, kStoneLight);
+  c.Rect(0, kDeckTop + 7, kWidth, kDeckTop + 8, kStoneShade);
+  // Three arches: round tops, open below (see-through).
+  for (int i = 0; i < 3; ++i) {
+    const int cx = 20 + i * 40;
+    c.Ellipse(cx, kDeckTop + 30, 14, 12, 0);
+    c.Rect(cx - 14, kDeckTop + 30, cx + 15, kHeight, 0);
+    // Keystone and a shaded inner edge.
+    c.Rect(cx - 1, kDeckTop + 15, cx + 2, kDeckTop + 19, kStoneLight);
+    c.Line(cx + 15, kDeckTop + 30, cx + 15, kHeight - 1, kStoneShade);
+  }
+  // Courses of stone on the piers.
+  for (int y = kDeckTop + 12; y < kHeight; y += 6) {
+    for (int i = 0; i < 3; ++i) {
+      const int px = i * 40 + 35;
+      c.Line(px, y, px + 9, y, kStoneShade);
+    }
+  }
+  c.Save(path);
+}
+
+void Panel(PictureCanvas& c) {
+  c.Rect(0, 0, c.Width(), c.Height(), kPanelEdge);
+  c.Rect(3, 3, c.Width() - 3, c.Height() - 3, kPanel);
+}
+
+struct Row {
+  const char* key;
+  const char* what;
+};
+
+void Rows(PictureCanvas& c, const std::vector<Row>& rows, int top, int keyLeft, int whatLeft,
+          int step, double points) {
+  for (const Row& r : rows) {
+    c.Text(r.key, points, true, keyLeft, top, whatLeft - 8, top + step, kGold, kLeft);
+    c.Text(r.what, points, false, whatLeft, top, c.Width() - 16, top + step, kInk, kLeft);
+    top += step;
+  }
+}
+
+}  // namespace
+
+void PaintScenery(const std::string& folder) {
+  PaintCloud(Gif(folder, "Background_Cloud1"), 48, 13,
+             {{10, 8, 8}, {22, 6, 11}, {34, 7, 9}, {40, 9, 6}});
+  PaintCloud(Gif(folder, "Background_Cloud2"), 70, 16,
+             {{10, 11, 8}, {22, 8, 12}, {36, 6, 15}, {50, 9, 11}, {61, 11, 7}});
+  PaintCloud(Gif(folder, "Background_Cloud3"), 34, 10, {{9, 6, 7}, {19, 5, 9}, {27, 6, 6}});
+  PaintMountains(Gif(folder, "Background_Mountain_Range"));
+  PaintBridge(Gif(folder, "Background_Bridge"));
+}
+
+void PaintTitleCards(const std::string& folder) {
+  {
+    PictureCanvas c(620, 170);
+    Panel(c);
+    c.ShadowText("MORROWGATE", 54, true, 10, 14, 610, 100, kGold, kShadow, kCentre);
+    c.Text("One tiny swordsman. One giant after another.", 15, false, 10, 104, 610, 130, kInk,
+           kCentre);
+    c.Text("Climb them, find their white flesh, strike.", 12, false, 10, 132, 610, 160, kDim,
+           kCentre);
+    c.Save(Gif(folder, "Title_1Title"));
+  }
+  {
+    PictureCanvas c(620, 450);
+    Panel(c);
+    c.Text("How to play", 22, true, 16, 12, 604, 50, kGold, kLeft);
+    Rows(c,
+         {{"Left / Right", "run; while holding on, move sideways"},
+          {"Space or C", "jump; with Left or Right, leap off the monster"},
+          {"X (hold)", "hold on to white flesh or light yellow"},
+          {"Up / Down", "climb while holding on"},
+          {"Z (hold)", "charge the sword; let go to strike"},
+          {"Arrows + Z", "aim the strike (no arrow: straight down)"},
+          {"F", "take 400 hit points from the monster"},
+          {"Escape", "end the game"}},
+         58, 20, 190, 27, 12);
+    c.Text(
+        "White flesh is where you wound it: three phases of 400 hit points. Strong yellow "
+        "armour is cut away by the sword. Red is deadly to touch. Dark parts are only "
+        "shadows you can pass through.",
+        12, false, 20, 286, 600, 380, kInk, kLeft);
+    c.Text("A full charge reaches three cells and does 100 damage.", 12, false, 20, 396, 600, 430,
+           kDim, kLeft);
+    c.Save(Gif(folder, "Title_2Instructions"));
+  }
+  {
+    PictureCanvas c(620, 290);
+    Panel(c);
+    c.Text("Morrowgate", 22, true, 16, 12, 604, 50, kGold, kCentre);
+    c.Text(
+        "Made by the Morrowgate team. Every picture in it, scenery, cards and monsters, is "
+        "painted by the game's own code.",
+        12, false, 24, 60, 596, 120, kInk, kCentre);
+    c.Text("Built on", 13, true, 24, 130, 596, 156, kGold, kCentre);
+    c.Text(
+        "SDL2 and SDL2_image - FreeType and fontconfig - the Liberation fonts - giflib - "
+        "OpenAL Soft and libsndfile - GoogleTest and Google Benchmark",
+        12, false, 24, 158, 596, 220, kInk, kCentre);
+    c.Text("Thank you for playing.", 12, false, 24, 240, 596, 270, kDim, kCentre);
+    c.Save(Gif(folder, "Title_3Credits"));
+  }
+}
+
+void PaintNotices(const std::string& folder) {
+  {
+    PictureCanvas c(700, 560);
+    Panel(c);
+    c.Text("No monster left to fight", 22, true, 16, 12, 684, 48, kGold, kCentre);
+    c.Text(
+        "Every picture in the Monsters folder beside the program is a monster, met in the "
+        "order of the file names. Put your own pictures there (GIF, PNG, BMP or JPEG) to "
+        "fight more. Delete History.ini to fight them all again.",
+        12, false, 20, 56, 680, 130, kInk, kLeft);
+    c.Text("The file name", 13, true, 20, 138, 680, 160, kGold, kLeft);
+    c.Text(
+        "ID Name Motions, e.g. \"08 Big_Bob 5-10-20.gif\": identifier 08, the name Big Bob "
+        "(an underscore is a blank), and motions 5, 10 and 20 for its three phases. "
+        "Motions: 1-9 walk, 10-19 hop, 20-29 walk and hop, 30 and 31 hover and drop, "
+        "40 and 41 float in loops, 42 rise and sink, 0 stand. A picture taller than 600 "
+        "pixels drops in from above.",
+        12, false, 20, 162, 680, 270, kInk, kLeft);
+    c.Text("The colours", 13, true, 20, 280, 680, 302, kGold, kLeft);
+    Rows(c,
+         {{"White 255,255,255", "flesh: hold on to it and wound it"},
+          {"Light yellow", "e.g. 230,230,60: something to hold on to"},
+          {"Strong yellow", "e.g. 255,255,0: armour the sword cuts away"},
+          {"Red 255,0,0", "deadly to touch"},
+          {"Dark colours", "no channel above 165: drawn, but not solid"},
+          {"Black", "empty: not drawn"},
+          {"Other light", "solid: stand on it, but no grip"}},
+         306, 20, 220, 26, 12);
+    c.Text("Press Escape to leave.", 12, false, 20, 500, 680, 530, kDim, kCentre);
+    c.Save(Gif(folder, "Text_Readme"));
+  }
+  {
+    PictureCanvas c(520, 170);
+    Panel(c);
+    c.ShadowText("VICTORY", 40, true, 10, 14, 510, 80, kGold, kShadow, kCentre);
+    c.Text("Every monster is defeated.", 15, false, 10, 86, 510, 114, kInk, kCentre);
+    c.Text("Add pictures to the Monsters folder for more. Escape leaves.", 11, false, 10, 124, 510,
+           156, kDim, kCentre);
+    c.Save(Gif(folder, "Text_Success"));
+  }
+  {
+    PictureCanvas c(520, 170);
+    Panel(c);
+    c.ShadowText("YOU HAVE FALLEN", 34, true, 10, 16, 510, 80, Rgb(236, 96, 80), kShadow, kCentre);
+    c.Text("The monster lives on.", 15, false, 10, 86, 510, 114, kInk, kCentre);
+    c.Text("Fly the view with the arrow keys. Escape ends the game.", 11, false, 10, 124, 510, 156,
+           kDim, kCentre);
+    c.Save(Gif(folder, "Text_Death"));
+  }
+}
