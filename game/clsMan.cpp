@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "game/clsMonster.h"
+#include "game/clsParticles.h"
 #include "game/frmMain.h"
 #include "platform/Host.h"
 #include "shell/Numbers.h"
+#include "shell/Random.h"
 #include "shell/modMain.h"
 #include "toolkit/graphics/modGraphic.h"
+#include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/input/clsKeyboard.h"
 
 namespace {
@@ -17,6 +20,10 @@ constexpr std::uint8_t kKeyUp = 38;
 constexpr std::uint8_t kKeyRight = 39;
 constexpr std::uint8_t kKeyDown = 40;
 constexpr std::uint8_t kKeyZ = 90;
+constexpr std::uint8_t kKeyX = 88;
+constexpr std::uint8_t kKeyF = 70;
+constexpr std::uint8_t kKeySpace = 32;
+constexpr std::uint8_t kKeyC = 67;
 
 constexpr std::int32_t kEmpty = -2;
 constexpr std::int32_t kFooting = 15;
@@ -25,6 +32,11 @@ constexpr double kRunAcceleration = 0.1;
 constexpr double kFlightAcceleration = 3;
 constexpr double kFlightSpeedLimit = 8;
 constexpr std::int32_t kBladeFrames = 10;
+constexpr double kStrikeRecover = 20;
+constexpr double kJumpSpeed = -0.9;
+constexpr std::int32_t kPhaseHitPoints = 400;
+constexpr std::int32_t kMarkRadius = 12;
+constexpr std::int32_t kCutGrey = 96 + 256 * 96 + 65536 * 96;
 
 constexpr std::int32_t Rgb(int r, int g, int b) {
   return r + 256 * g + 65536 * b;
@@ -54,6 +66,22 @@ bool IsGripColour(std::int32_t colour) {
   return markFamily || yellowFamily;
 }
 
+// Strong yellow armour: the sword cuts it away.
+bool IsCuttable(std::int32_t colour) {
+  if (colour == kEmpty || colour == gFleshColour) return false;
+  double r, g, b, h, s, v;
+  ColorToRGB(colour, r, g, b);
+  RGBToHSV(r, g, b, h, s, v);
+  return v >= gSolidValue && s > 0.5 && s <= 1.0 && h > 0.166 - 0.015 && h < 0.166 + 0.015;
+}
+
+clsMonster& TheMonster() {
+  return frmMain->Monster(1);
+}
+clsParticles& Particles() {
+  return *frmMain->mParticles;
+}
+
 // A fifth (or a tenth) of the way towards the middle of the man's own column.
 double ToColumnMiddle(double x) {
   return Int(x) + 0.5 - x;
@@ -61,6 +89,12 @@ double ToColumnMiddle(double x) {
 
 bool KeyHold(std::uint8_t key) {
   return gKeyboard->KeyHold(key);
+}
+bool KeyDown(std::uint8_t key) {
+  return gKeyboard->KeyDown(key);
+}
+bool KeyUp(std::uint8_t key) {
+  return gKeyboard->KeyUp(key);
 }
 
 }  // namespace
@@ -85,8 +119,109 @@ bool clsMan::Attached(double pX, double pY) const {
   return false;
 }
 
-void clsMan::Die(std::int32_t /*pType*/) {
+void clsMan::SwordHit() {
+  const double cellX = Int(mX);
+  const double cellY = Int(mY);
+  const auto bladeX = [&](std::int32_t i) { return cellX + i * mSwordX; };
+  const auto bladeY = [&](std::int32_t i) { return cellY + i * mSwordY; };
+
+  // The cut: strong yellow within the charged reach turns dark grey and stops
+  // being solid; empty cells and flesh let the blade through.
+  const auto reach = static_cast<std::int32_t>(Int(mSwordCounter / 100 * 3));
+  mSwordLength = reach;
+  for (std::int32_t i = 1; i <= reach; ++i) {
+    const std::int32_t c = Query(bladeX(i), bladeY(i));
+    if (c == kEmpty || c == gFleshColour) continue;
+    if (!IsCuttable(c)) break;
+    TheMonster().SetColour2(bladeX(i), bladeY(i), kCutGrey);
+    const double r1 = Rnd();
+    const double r2 = Rnd();
+    Particles().Add(bladeX(1), bladeY(1), r1 * 0.5 - 0.25 + 0.25 * mSwordX,
+                    r2 * 0.5 - 0.75 + 0.25 * mSwordY, 1, c);
+  }
+
+  // The wound: the first white flesh within three cells.
+  mSwordLength = 3;
+  std::int32_t wounded = 0;
+  for (std::int32_t i = 1; i <= 3 && wounded == 0; ++i) {
+    if (Query(bladeX(i), bladeY(i)) == gFleshColour) wounded = i;
+  }
+  if (wounded == 0) return;
+
+  clsMonster& monster = TheMonster();
+  if (monster.mHitPoint < mSwordCounter) mSwordCounter = monster.mHitPoint;
+  monster.mHitPoint = RoundToEven(monster.mHitPoint - mSwordCounter);
+
+  const bool phaseOver = monster.mHitPoint <= 0;
+  const std::int32_t d = phaseOver ? 2 : 1;
+  const std::int32_t colour = phaseOver ? 0 : Rgb(128, 128, 128);
+  for (std::int32_t n = 0; n < (2 * d + 1) * (2 * d + 1); ++n) {
+    const double r1 = Rnd();
+    const double r2 = Rnd();
+    Particles().Add(bladeX(wounded), bladeY(wounded), 2 * r1 - 1, 2 * r2 - 1, 1, colour);
+  }
+
+  if (phaseOver) {
+    // The flesh around him turns mark green: still grippable, no longer wounded.
+    for (std::int32_t dx = -kMarkRadius; dx <= kMarkRadius; ++dx) {
+      for (std::int32_t dy = -kMarkRadius; dy <= kMarkRadius; ++dy) {
+        if (monster.GetColour2(cellX + dx, cellY + dy) == gFleshColour) {
+          monster.SetColour2(cellX + dx, cellY + dy, gMarkColour);
+        }
+      }
+    }
+    monster.mHitPoint = kPhaseHitPoints;
+    monster.mMonsterMoveIndex += 1;
+  }
+
+  monster.mHitTotal = RoundToEven(monster.mHitTotal - mSwordCounter);
+  if (monster.mHitTotal <= 0) {
+    monster.mHitTotal = 0;
+    monster.mState = 3;
+  }
+}
+
+void clsMan::Die(std::int32_t pType) {
   mState = 2;
+
+  if (pType == 1) {
+    // Crushed: a red burst, half of it flying sideways up to ten times as fast.
+    for (int n = 0; n < 200; ++n) {
+      const double r1 = Rnd();
+      const double r2 = Rnd();
+      const double r3 = Rnd();
+      const double angle = r1 * 6.28318530717958;
+      double sx = std::cos(angle) * (2 * r2 - 1);
+      const double sy = std::sin(angle) / 4;
+      if (r3 < 0.5) sx *= 10;
+      Particles().Add(mX, mY, sx, sy, 1, Rgb(255, 0, 0));
+    }
+  } else {
+    // Touched the deadly red: dark red flying upward, half of it steeply.
+    for (int n = 0; n < 100; ++n) {
+      const double r1 = Rnd();
+      const double r2 = Rnd();
+      const double r3 = Rnd();
+      double sx = r1 * 0.5 - 0.25;
+      double sy = -0.25 - 2 * r2;
+      if (r3 < 0.5) {
+        sx /= 2;
+        sy *= 4;
+      }
+      Particles().Add(mX, mY, sx, sy, 1, Rgb(128, 0, 0));
+    }
+  }
+
+  // The death notice replaces the one shown before.
+  auto notice = std::make_unique<zumSprite3>();
+  notice->Initialize(true, -1, -1, -1,
+                     platform::CurrentHost().ProgramFolder() + "/images/Text_Death.gif", 0);
+  gNotice = std::move(notice);
+
+  clsMonster& monster = TheMonster();
+  monster.mSY = 0;
+  monster.mState = 1;
+  monster.mMonsterMoveIndex = 1;
 }
 
 void clsMan::Move() {
@@ -112,8 +247,11 @@ void clsMan::PlayingStep() {
   mSX *= 0.75;
   mSY *= 0.99;
 
-  // 4. to 8.: the pointer, the sword, the F key, holding on and jumping belong
-  // to the fight and run here.
+  PointerStep();
+  SwordStep();
+  FKeyStep();
+  HoldStep();
+  JumpStep();
 
   // 9. Running.
   if ((!KeyHold(kKeyZ) || mLanded < kFooting) && mRecover == 0) {
@@ -141,8 +279,12 @@ void clsMan::PlayingStep() {
     }
   }
 
-  // 10. Vertical drive: climbing while holding on (part of the fight), gravity otherwise.
-  if (mAttachMonster == 0) mSY += gGravity;
+  // 10. Vertical drive: climbing while holding on, gravity otherwise.
+  if (mAttachMonster != 0) {
+    ClimbStep();
+  } else {
+    mSY += gGravity;
+  }
 
   // 11. World limit: reaching it exactly is allowed.
   if (mX + mSX < -gWorldLimit || mX + mSX > gWorldLimit) mSX = 0;
@@ -203,6 +345,107 @@ void clsMan::PlayingStep() {
     mRecover -= 1;
     if (mRecover < 0) mRecover = 0;
   }
+}
+
+void clsMan::PointerStep() {
+  const clsMonster& monster = TheMonster();
+  // Far from the monster, holding Z shows the way to it instead of charging.
+  const bool nearMonster = monster.mX - 10 < mX && mX < monster.mX + monster.mWidth + 10 &&
+                           monster.mY - 10 < mY && mY < monster.mY + monster.mHeight + 10;
+  if (KeyHold(kKeyZ) && mRecover == 0 && mLanded == kFooting && mY >= 0 && !nearMonster) {
+    mLight = true;
+    mSwordCounter = 0;
+  } else {
+    mLight = false;
+  }
+}
+
+void clsMan::SwordStep() {
+  if (mLight) return;
+  if (mLanded >= 1) {
+    if (KeyUp(kKeyZ)) {
+      if (mSwordCounter > 50) {
+        mSwordX = 0;
+        mSwordY = 0;
+        if (KeyHold(kKeyLeft)) {
+          mSwordX = -1;
+        } else if (KeyHold(kKeyRight)) {
+          mSwordX = 1;
+        }
+        if (KeyHold(kKeyUp)) {
+          mSwordY = -1;
+        } else if (KeyHold(kKeyDown)) {
+          mSwordY = 1;
+        }
+        if (mSwordX == 0 && mSwordY == 0) mSwordY = 1;  // no arrow key: straight down
+        SwordHit();
+      }
+      mRecover = kStrikeRecover;
+      mSwordCounter = 0;
+    } else if (KeyHold(kKeyZ)) {
+      mSwordCounter += 1;
+      if (mSwordCounter > 100) mSwordCounter = 100;
+    } else {
+      mSwordCounter = 0;
+    }
+  } else {
+    mSwordCounter -= 1;
+    if (mSwordCounter < 0) mSwordCounter = 0;
+  }
+}
+
+void clsMan::FKeyStep() {
+  if (KeyDown(kKeyF)) TheMonster().mHitTotal -= 400;
+}
+
+void clsMan::HoldStep() {
+  if (KeyHold(kKeyX) && mStrength > 0 && mSY > -0.5 && Attached(mX, mY)) {
+    mSX = 0;
+    mSY = 0;
+    mLanded = kFooting;
+    mAttachMonster = 1;
+  } else {
+    if (mAttachMonster == 1) mLanded = 0;  // letting go takes his footing at once
+    mAttachMonster = 0;
+  }
+}
+
+void clsMan::JumpStep() {
+  if (mJumpKeyHeld != 0 && !KeyHold(static_cast<std::uint8_t>(mJumpKeyHeld))) mJumpKeyHeld = 0;
+  if (!(KeyHold(kKeySpace) || KeyHold(kKeyC)) || !(mRecover < 5) || !(mLanded > 0) ||
+      mJumpKeyHeld != 0) {
+    return;
+  }
+  if (KeyHold(kKeySpace)) mJumpKeyHeld = kKeySpace;
+  if (KeyHold(kKeyC)) mJumpKeyHeld = kKeyC;
+  mSY = kJumpSpeed;
+  mSwordCounter = 0;
+  mLanded = 0;
+  clsMonster& monster = TheMonster();
+  if (mAttachMonster != 0) {
+    // A leap off the monster carries its rising speed and may go sideways.
+    if (monster.mSY < 0) mSY = monster.mSY + kJumpSpeed;
+    if (KeyHold(kKeyLeft)) {
+      mSX = -1;
+      mSY += 0.25;
+    } else if (KeyHold(kKeyRight)) {
+      mSX = 1;
+      mSY += 0.25;
+    }
+  } else if (monster.GetColour2(mX, Int(mY) + 1) != kEmpty && monster.mSY < 0) {
+    mSY = monster.mSY + kJumpSpeed;
+  }
+  mAttachMonster = 0;
+}
+
+void clsMan::ClimbStep() {
+  if (KeyHold(kKeyZ) || mRecover != 0) return;
+  if (KeyHold(kKeyUp)) {
+    mSY = -3 * gGravity;
+  } else if (KeyHold(kKeyDown)) {
+    mSY = 3 * gGravity;
+  }
+  if (!Attached(mX + mSX, mY + mSY)) mSY = 0;
 }
 
 void clsMan::FreeFlightStep() {

@@ -25,6 +25,7 @@ class clsMan {
 
   void Initialize();
   bool Attached(double pX, double pY) const;
+  void SwordHit();
   void Die(std::int32_t pType);
   void Move();
   void Draw();
@@ -34,6 +35,13 @@ class clsMan {
  private:
   void PlayingStep();
   void FreeFlightStep();
+  // The controls beyond running, at their places in the playing step.
+  void PointerStep();
+  void SwordStep();
+  void FKeyStep();
+  void HoldStep();
+  void JumpStep();
+  void ClimbStep();
 
   std::int32_t mSwordShowFrames = 0;
 };

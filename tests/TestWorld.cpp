@@ -46,6 +46,13 @@ void TestWorld::WritePicture(const std::string& relativePath, std::int32_t width
 }
 
 void TestWorld::WriteNotices() const {
+  // The scenery and title cards the build painted, then plain notices of known
+  // sizes over the build's own.
+  const fs::path builtImages = fs::path(MORROWGATE_BUILD_DIR) / "images";
+  if (fs::is_directory(builtImages)) {
+    fs::create_directories(folder_ / "images");
+    fs::copy(builtImages, folder_ / "images", fs::copy_options::overwrite_existing);
+  }
   const auto plain = [](std::uint32_t colour) {
     return [colour](std::int32_t, std::int32_t) { return colour; };
   };

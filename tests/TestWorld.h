@@ -25,7 +25,8 @@ class TestWorld {
   // (0x00BBGGRR). The path is relative to the program folder.
   void WritePicture(const std::string& relativePath, std::int32_t width, std::int32_t height,
                     const Painter& painter) const;
-  // The read-me, success and death notices as small plain pictures.
+  // The build's scenery and title cards, with the read-me, success and death
+  // notices as small plain pictures.
   void WriteNotices() const;
 
  private:
