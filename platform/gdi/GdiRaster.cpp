@@ -338,30 +338,41 @@ void BuildRuns(const Bitmap& mask, const Bitmap& picture, SpriteRuns& runs) {
   runs.pictureGeneration = picture.generation;
   runs.rowFirst.resize(static_cast<std::size_t>(mask.height) + 1);
   runs.runs.clear();
-  // Kinds while scanning: 0 skip (white over black), 1 copy, 2 mixed.
+  runs.opaquePixels.clear();
   const std::size_t limit = static_cast<std::size_t>(mask.width) * mask.height / 16 + 16;
+  const std::int32_t w = mask.width;
   for (std::int32_t y = 0; y < mask.height; ++y) {
     runs.rowFirst[y] = static_cast<std::uint32_t>(runs.runs.size());
-    const std::uint32_t* m = mask.colour.data() + static_cast<std::size_t>(y) * mask.width;
-    const std::uint32_t* p = picture.colour.data() + static_cast<std::size_t>(y) * mask.width;
+    const std::uint32_t* m = mask.colour.data() + static_cast<std::size_t>(y) * w;
+    const std::uint32_t* p = picture.colour.data() + static_cast<std::size_t>(y) * w;
     std::int32_t x = 0;
-    while (x < mask.width) {
-      auto kind = [&](std::int32_t i) {
-        return m[i] == 0 ? 1 : (m[i] == kRgb && p[i] == 0 ? 0 : 2);
-      };
-      const int k = kind(x);
-      std::int32_t end = x + 1;
-      while (end < mask.width && kind(end) == k) ++end;
-      if (k != 0) {
-        runs.runs.push_back({x, end - x, k == 1 ? SpriteRuns::kCopy : SpriteRuns::kMixed});
-        if (runs.runs.size() > limit) {
-          // Too fragmented to pay off: the fused loop is as fast.
-          runs.worthIt = false;
-          runs.runs.clear();
-          return;
-        }
+    while (x < w) {
+      // Transparent: white mask over a black picture leaves the destination.
+      while (x < w && m[x] == kRgb && p[x] == 0) ++x;
+      if (x == w) break;
+      const std::int32_t start = x;
+      SpriteRuns::Kind kind;
+      if (m[x] == 0) {
+        while (x < w && m[x] == 0) ++x;
+        kind = SpriteRuns::kCopy;
+      } else {
+        while (x < w && m[x] != 0 && !(m[x] == kRgb && p[x] == 0)) ++x;
+        kind = SpriteRuns::kMixed;
       }
-      x = end;
+      std::uint32_t offset = 0;
+      if (kind == SpriteRuns::kCopy) {
+        offset = static_cast<std::uint32_t>(runs.opaquePixels.size());
+        runs.opaquePixels.insert(runs.opaquePixels.end(), p + start, p + x);
+      }
+      runs.runs.push_back({start, x - start, kind, offset});
+    }
+    if (runs.runs.size() > limit) {
+      // Too fragmented to pay off: the fused loop is as fast.
+      runs.worthIt = false;
+      runs.runs.clear();
+      runs.opaquePixels.clear();
+      runs.opaquePixels.shrink_to_fit();
+      return;
     }
   }
   runs.rowFirst[mask.height] = static_cast<std::uint32_t>(runs.runs.size());
@@ -385,10 +396,23 @@ bool SpriteBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, std
   Area a;
   if (!Clip(x, y, width, height, srcX, srcY, *target, m, a)) return true;
 
+  // The runs are found only once mask and picture have stayed unchanged from
+  // one blit to the next: a mask drawn on every frame is drawn by the fused
+  // loop instead of paying for a scan every time.
   SpriteRuns& runs = m->runs;
-  if (runs.picture != p || runs.maskGeneration != m->generation ||
-      runs.pictureGeneration != p->generation) {
-    BuildRuns(*m, *p, runs);
+  const bool current = runs.picture == p && runs.maskGeneration == m->generation &&
+                       runs.pictureGeneration == p->generation;
+  bool useRuns = current && runs.worthIt;
+  if (!current) {
+    if (runs.seenPicture == p && runs.seenMaskGeneration == m->generation &&
+        runs.seenPictureGeneration == p->generation) {
+      BuildRuns(*m, *p, runs);
+      useRuns = runs.worthIt;
+    } else {
+      runs.seenPicture = p;
+      runs.seenMaskGeneration = m->generation;
+      runs.seenPictureGeneration = p->generation;
+    }
   }
   const std::size_t stride = static_cast<std::size_t>(m->width);
   for (std::int32_t row = 0; row < a.h; ++row) {
@@ -397,7 +421,7 @@ bool SpriteBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, std
     const std::size_t srcRow = static_cast<std::size_t>(a.sy + row) * stride + a.sx;
     const std::uint32_t* mr = m->colour.data() + srcRow;
     const std::uint32_t* pr = p->colour.data() + srcRow;
-    if (!runs.worthIt) {
+    if (!useRuns) {
       FusedRow(d, mr, pr, a.w);
       continue;
     }
@@ -415,7 +439,8 @@ bool SpriteBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, std
       }
       const std::int32_t i = from - left;
       if (run.kind == SpriteRuns::kCopy) {
-        std::memcpy(d + i, pr + i, static_cast<std::size_t>(to - from) * 4);
+        std::memcpy(d + i, runs.opaquePixels.data() + run.offset + (from - run.start),
+                    static_cast<std::size_t>(to - from) * 4);
       } else {
         FusedRow(d + i, mr + i, pr + i, to - from);
       }
