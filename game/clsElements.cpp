@@ -1,11 +1,227 @@
 #include "game/clsElements.h"
 
-void clsElements::Initialize() {}
+#include <cmath>
+#include <string>
 
-void clsElements::Move() {}
+#include "game/clsMonster.h"
+#include "game/frmMain.h"
+#include "platform/Host.h"
+#include "shell/Numbers.h"
+#include "shell/Random.h"
+#include "shell/modMain.h"
+#include "toolkit/graphics/zumSprite3.h"
 
-void clsElements::Draw() {}
+namespace {
+
+constexpr double kSecond = 1.0 / 86400.0;  // date-times count days
+constexpr std::int32_t kFarClouds = 10;
+constexpr std::int32_t kMiddleClouds = 4;
+constexpr std::int32_t kNearClouds = 8;
+
+platform::Host& Host() {
+  return platform::CurrentHost();
+}
+
+// A title card: file, then shown from and until (seconds after the world was
+// built) for a gentle first monster (identifier 2 or less) and for a later one.
+struct TitleCard {
+  const char* file;
+  double fromGentle;
+  double untilGentle;
+  double fromLater;
+  double untilLater;
+};
+// From 0 means at once.
+constexpr TitleCard kTitleCards[] = {
+    {"/images/Title_1Title.gif", 0, 5, 0, 5},
+    {"/images/Title_2Instructions.gif", 6, 480, 6, 26},
+    {"/images/Title_3Credits.gif", 482, 500, 28, 38},
+};
+
+// The picture at its own size, for a title card.
+std::shared_ptr<zumSprites3> LoadPlainSprites(const std::string& path) {
+  zumSprite3 surface;
+  surface.Initialize(true, -1, -1, -1, path, 0);
+  auto strip = std::make_shared<zumSprites3>();
+  strip->Initialize(true, surface.Width(), surface.Height(), &surface);
+  surface.Terminate();
+  return strip;
+}
+
+// x mod m with the remainder taking the sign of x.
+std::int32_t ModDividendSign(std::int32_t x, std::int32_t m) {
+  return m == 0 ? 0 : x % m;
+}
+
+double Wrap(double v) {
+  const double limit = 1000 * gBlockWidth;
+  if (v < -limit) return limit;
+  if (v > limit) return -limit;
+  return v;
+}
+
+}  // namespace
+
+std::shared_ptr<zumSprites3> LoadScaledSprites(const std::string& pPath) {
+  zumSprite3 surface;
+  surface.Initialize(true, -1, -1, -1, pPath, 0);
+  auto strip = std::make_shared<zumSprites3>();
+  strip->Initialize(true, RoundToEven(surface.Width() * gBlockWidth),
+                    RoundToEven(surface.Height() * gBlockHeight), &surface);
+  surface.Terminate();
+  return strip;
+}
+
+void clsElements::Add(double pX, double pY) {
+  const double now = Host().Now();
+  SceneElement element;
+  element.Visible = true;
+  element.X = Int(pX);
+  element.Y = Int(pY + 10);
+  element.Depth = 1;
+  element.Type = 1;
+  element.ShowFrom = now - 1;
+  element.ShowUntil = now + 1;
+  mElement.push_back(std::move(element));
+}
 
 std::int32_t clsElements::GetColour2(double /*pX*/, double /*pY*/) const {
   return -2;
+}
+
+void clsElements::Append(const std::shared_ptr<zumSprites3>& picture, double depth, double x,
+                         double y, double speedX, bool tileX) {
+  SceneElement element;
+  element.Visible = true;
+  element.Picture = picture;
+  element.Depth = depth;
+  element.X = x;
+  element.Y = y;
+  element.SpeedX = speedX;
+  element.TileX = tileX;
+  mElement.push_back(std::move(element));
+}
+
+void clsElements::Initialize() {
+  const double now = Host().Now();
+  const std::string folder = Host().ProgramFolder();
+  const double wind = 0.8 * Rnd() - 0.4;
+
+  mPicture.clear();
+  mElement.clear();
+  for (int n = 1; n <= 3; ++n) {
+    mPicture.push_back(
+        LoadScaledSprites(folder + "/images/Background_Cloud" + std::to_string(n) + ".gif"));
+  }
+  mPicture.push_back(LoadScaledSprites(folder + "/images/Background_Mountain_Range.gif"));
+
+  // Rows of a strip's picture file.
+  auto rows = [](const zumSprites3& strip) { return strip.Height() / gBlockHeight; };
+  // A cloud draws picture, depth, x and y in that order; spread is how many
+  // view widths its band covers.
+  auto cloud = [&](std::int32_t picture, double depthBase, double depthRange, double spread,
+                   double yTop, double yRange) {
+    const std::int32_t index =
+        picture > 0 ? picture : static_cast<std::int32_t>(Int(3 * Rnd())) + 1;
+    const double depth = depthBase + Rnd() / depthRange;
+    const double x = spread * gViewWidth / gBlockWidth * (Rnd() - 0.5) / depth;
+    const double y = yTop - yRange * Rnd();
+    Append(mPicture[index - 1], depth, x, y, wind, false);
+  };
+
+  for (std::int32_t i = 0; i < kFarClouds; ++i) cloud(1, 0.3, 12, 3, -150, 300);
+  const auto& mountains = mPicture[3];
+  Append(mountains, 0.4, 0, 50 - Int(rows(*mountains) / 2) + 1, 0, true);
+  const auto bridge = LoadScaledSprites(folder + "/images/Background_Bridge.gif");
+  Append(bridge, 0.5, 0, 50 - Int(rows(*bridge) / 2) + 1, 0, true);
+  for (std::int32_t i = 0; i < kMiddleClouds; ++i) cloud(0, 0.52, 20, 3, -25, 50);
+  Append(mountains, 0.6, 175, 5 - Int(rows(*mountains) / 2) + 1, 0, true);
+  for (std::int32_t i = 0; i < kNearClouds; ++i) cloud(0, 0.7, 10, 5, -25, 300);
+
+  if (gMonstersLeft != 0) {
+    const bool gentle = LeadingNumber(frmMain->Monster(1).mMonsterID) <= 2;
+    for (const TitleCard& card : kTitleCards) {
+      SceneElement element;
+      element.Visible = true;
+      element.FixedX = true;
+      element.FixedY = true;
+      element.X = gBlockWidth * 3 - 2;
+      element.Y = gBlockHeight * 8;
+      element.PictureFile = folder + card.file;
+      const double from = gentle ? card.fromGentle : card.fromLater;
+      const double until = gentle ? card.untilGentle : card.untilLater;
+      if (from != 0) element.ShowFrom = now + from * kSecond;
+      element.ShowUntil = now + until * kSecond;
+      mElement.push_back(std::move(element));
+    }
+  }
+
+  for (SceneElement& element : mElement) {
+    if (element.ShowFrom == 0) element.ShowFrom = now - 1;
+    if (element.ShowUntil == 0) element.ShowUntil = now + 1;
+  }
+}
+
+bool clsElements::Shown(const SceneElement& element, double now) const {
+  return element.Visible && now > element.ShowFrom && now < element.ShowUntil;
+}
+
+void clsElements::Move() {
+  for (SceneElement& element : mElement) {
+    if (Shown(element, Host().Now())) {
+      if (element.Type == 0 && !element.Picture) {
+        element.Picture = LoadPlainSprites(element.PictureFile);
+      }
+      if (element.SpeedX != 0) element.X = Wrap(element.X + element.SpeedX * element.Depth);
+      if (element.SpeedY != 0) element.Y = Wrap(element.Y + element.SpeedY * element.Depth);
+    } else if (Host().Now() > element.ShowFrom && element.Picture && !element.PictureFile.empty()) {
+      // A title card that has had its time.
+      element.Picture->Terminate();
+      element.Picture.reset();
+    }
+  }
+}
+
+void clsElements::Draw() {
+  const gdi::HDC view = Host().ViewDC();
+  for (const SceneElement& element : mElement) {
+    if (!Shown(element, Host().Now())) continue;
+    if (element.Type != 0) {
+      Host().MessageBox("Error:clsElements:Type '" + std::to_string(element.Type) +
+                        "' not covered by Case.");
+      continue;
+    }
+    // Its moment came between this frame's Move and Draw: next frame.
+    if (!element.Picture) continue;
+    zumSprites3& picture = *element.Picture;
+
+    const std::int32_t pw = picture.Width();
+    const double freeX = Int(element.X * element.Depth * gBlockWidth - Int(pw / 2.0) +
+                             gViewCentreX - gCameraX * element.Depth);
+    double left = element.FixedX ? element.X : freeX;
+    std::int32_t columns = 1;
+    if (element.TileX) {
+      left = ModDividendSign(RoundToEven(left), pw) - pw;
+      columns = static_cast<std::int32_t>(Int((gScreenWidth - left) / pw)) + 1;
+    }
+
+    const std::int32_t ph = picture.Height();
+    const double freeY =
+        Int(element.Y * element.Depth * gBlockHeight - Int(ph / 2.0) + gViewCentreY -
+            0.15 * gViewHeight * (element.Depth - 1) - gCameraY * element.Depth);
+    double top = element.FixedY ? element.Y : freeY;
+    std::int32_t rows = 1;
+    if (element.TileY) {
+      top = ModDividendSign(RoundToEven(top), ph) - ph;
+      rows = static_cast<std::int32_t>(Int((gScreenHeight - top) / ph)) + 1;
+    }
+
+    for (std::int32_t j = 1; j <= columns; ++j) {
+      const std::int32_t x = RoundToEven(Int(((j - 1) * pw + left) / gSnapX) * gSnapX);
+      for (std::int32_t k = 1; k <= rows; ++k) {
+        const std::int32_t y = RoundToEven(Int(((k - 1) * ph + top) / gSnapY) * gSnapY);
+        picture.BitBlt(view, nullptr, x, y);
+      }
+    }
+  }
 }

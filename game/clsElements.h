@@ -1,14 +1,45 @@
 #pragma once
-// The scenery behind the fight: drifting clouds, mountain ranges, a bridge, and
-// the title cards at the start of a run.
+// The scenery behind the fight: clouds in three depth bands drifting with one
+// wind, two mountain ranges and a bridge repeated across the screen, and the
+// three title cards at the start of a run. Everything is drawn with parallax:
+// the farther away, the less it moves with the camera.
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/SceneElement.h"
+#include "toolkit/graphics/zumSprites3.h"
+
+// Loads a picture file and returns it as a sprite strip enlarged by
+// gBlockWidth x gBlockHeight, one picture pixel per world block; black is
+// see-through.
+std::shared_ptr<zumSprites3> LoadScaledSprites(const std::string& pPath);
 
 class clsElements {
  public:
-  void Initialize();
-  void Move();
-  void Draw();
+  // Appends a shown element of type 1 (which Draw reports and does not draw).
+  void Add(double pX, double pY);
   // The scenery is never solid.
   std::int32_t GetColour2(double pX, double pY) const;
+  // Builds the scenery and, while monsters are left, the title cards.
+  void Initialize();
+  // One frame: title-card pictures come and go, the clouds drift.
+  void Move();
+  // Draws every shown element into the view, back to front.
+  void Draw();
+
+  // The elements in drawing order, numbered from 1.
+  std::int32_t ElementCount() const { return static_cast<std::int32_t>(mElement.size()); }
+  SceneElement& Element(std::int32_t pIndex) { return mElement.at(pIndex - 1); }
+
+ private:
+  bool Shown(const SceneElement& element, double now) const;
+  void Append(const std::shared_ptr<zumSprites3>& picture, double depth, double x, double y,
+              double speedX, bool tileX);
+
+  // Shared strips: 1 to 3 the clouds, 4 the mountain range (mPicture[0] is 1).
+  std::vector<std::shared_ptr<zumSprites3>> mPicture;
+  std::vector<SceneElement> mElement;
 };

@@ -58,9 +58,10 @@ void PaintMountains(const std::string& path) {
     int top;
     double slope;
   };
-  const std::vector<Peak> peaks = {{18, 14, 0.55},  {60, 34, 0.7},  {96, 8, 0.5},
-                                   {140, 26, 0.65}, {178, 44, 0.8}, {214, 12, 0.45},
-                                   {256, 30, 0.6},  {296, 20, 0.55}};
+  // Separate peaks with deep valleys between them, so the range behind
+  // shows through.
+  const std::vector<Peak> peaks = {{30, 8, 1.1},  {72, 46, 1.3},  {118, 22, 1.0},
+                                   {196, 4, 0.9}, {236, 52, 1.4}, {282, 30, 1.2}};
   PictureCanvas c(kWidth, kHeight);
   std::vector<int> ridge(kWidth);
   std::vector<int> owner(kWidth);
@@ -105,28 +106,30 @@ void PaintMountains(const std::string& path) {
 // A viaduct: a deck on a row of arches, one tile with three of them.
 void PaintBridge(const std::string& path) {
   constexpr int kWidth = 120;
-  constexpr int kHeight = 110;
-  constexpr int kDeckTop = 28;
+  constexpr int kHeight = 150;
+  constexpr int kDeckTop = 36;
   PictureCanvas c(kWidth, kHeight);
   c.Rect(0, kDeckTop, kWidth, kHeight, kStone);
   // Parapet with crenels along the top of the deck.
   for (int x = 0; x < kWidth; x += 8) c.Rect(x, kDeckTop - 3, x + 5, kDeckTop, kStone);
   c.Rect(0, kDeckTop, kWidth, kDeckTop + 2, kStoneLight);
   c.Rect(0, kDeckTop + 7, kWidth, kDeckTop + 8, kStoneShade);
-  // Three arches: round tops, open below (see-through).
+  // Three tall arches on slim piers: round tops, open below (see-through),
+  // so the far range shows through them.
+  constexpr int kSpring = kDeckTop + 22;
   for (int i = 0; i < 3; ++i) {
     const int cx = 20 + i * 40;
-    c.Ellipse(cx, kDeckTop + 30, 14, 12, 0);
-    c.Rect(cx - 14, kDeckTop + 30, cx + 15, kHeight, 0);
+    c.Ellipse(cx, kSpring, 16, 12, 0);
+    c.Rect(cx - 16, kSpring, cx + 17, kHeight, 0);
     // Keystone and a shaded inner edge.
-    c.Rect(cx - 1, kDeckTop + 15, cx + 2, kDeckTop + 19, kStoneLight);
-    c.Line(cx + 15, kDeckTop + 30, cx + 15, kHeight - 1, kStoneShade);
+    c.Rect(cx - 1, kSpring - 14, cx + 2, kSpring - 10, kStoneLight);
+    c.Line(cx + 16, kSpring, cx + 16, kHeight - 1, kStoneShade);
   }
   // Courses of stone on the piers.
-  for (int y = kDeckTop + 12; y < kHeight; y += 6) {
+  for (int y = kSpring + 4; y < kHeight; y += 6) {
     for (int i = 0; i < 3; ++i) {
-      const int px = i * 40 + 35;
-      c.Line(px, y, px + 9, y, kStoneShade);
+      const int px = i * 40 + 37;
+      c.Line(px, y, px + 5, y, kStoneShade);
     }
   }
   c.Save(path);
