@@ -132,6 +132,30 @@ TEST(GdiShapes, LineToMovesTheCurrentPosition) {
   gdi::DeleteDC(dc);
 }
 
+TEST(GdiShapes, HugeLinesCrossTheBitmapWhereTheyShould) {
+  const ShapeCase cases[] = {
+      {"horizontal from far left to far right",
+       gdi::PS_SOLID,
+       1,
+       Line(-2000000000, 1, 2000000000, 1),
+       {"....", "####", "...."}},
+      {"vertical from far below upwards",
+       gdi::PS_SOLID,
+       1,
+       Line(2, 2000000000, 2, -5),
+       {"..#.", "..#.", "..#."}},
+      {"diagonal through the corner",
+       gdi::PS_SOLID,
+       1,
+       Line(-1000000, -1000000, 1000000, 1000000),
+       {"#...", ".#..", "..#."}},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Render(c), c.expected);
+  }
+}
+
 TEST(GdiShapes, HugeCoordinatesAreClippedWithoutTrouble) {
   const ShapeCase c{
       "huge",

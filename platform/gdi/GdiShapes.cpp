@@ -17,6 +17,8 @@ namespace gdi {
 namespace {
 
 constexpr std::uint32_t kRgb = 0x00FFFFFF;
+// Lines longer than this are walked only where they cross the bitmap.
+constexpr std::int64_t kLongLine = 1 << 16;
 
 // A colour drawn into a monochrome bitmap becomes the nearer of black and white.
 std::uint8_t MonoOf(COLORREF colour) {
@@ -63,11 +65,34 @@ void ThinLine(Bitmap& bitmap, std::int64_t x0, std::int64_t y0, std::int64_t x1,
   const std::int64_t stepY = y0 < y1 ? 1 : -1;
   std::int64_t error = dx + dy;
   const std::int64_t limit = std::max<std::int64_t>(dx, -dy);
-  for (std::int64_t n = 0; n < limit; ++n) {
-    Plot(bitmap, x0, y0, colour);
-    const std::int64_t twice = 2 * error;
-    if (twice >= dy) error += dy, x0 += stepX;
-    if (twice <= dx) error += dx, y0 += stepY;
+  if (limit <= kLongLine) {
+    for (std::int64_t n = 0; n < limit; ++n) {
+      Plot(bitmap, x0, y0, colour);
+      const std::int64_t twice = 2 * error;
+      if (twice >= dy) error += dy, x0 += stepX;
+      if (twice <= dx) error += dx, y0 += stepY;
+    }
+    return;
+  }
+  // A line far longer than any bitmap: only the steps whose major coordinate
+  // lies on the bitmap are walked, the minor one computed by rounding.
+  const bool xMajor = dx >= -dy;
+  const std::int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+  const std::int64_t majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
+  const std::int64_t minorLength = xMajor ? -dy : dx;
+  const std::int64_t size = xMajor ? bitmap.width : bitmap.height;
+  // Steps n in [0, limit) with 0 <= major0 + n * majorStep < size.
+  std::int64_t first = majorStep > 0 ? -major0 : major0 - (size - 1);
+  std::int64_t last = majorStep > 0 ? size - 1 - major0 : major0;
+  first = std::max<std::int64_t>(first, 0);
+  last = std::min<std::int64_t>(last, limit - 1);
+  for (std::int64_t n = first; n <= last; ++n) {
+    const auto minor = static_cast<std::int64_t>(std::floor(
+        static_cast<double>(n) * static_cast<double>(minorLength) / static_cast<double>(limit) +
+        0.5));
+    const std::int64_t major = major0 + n * majorStep;
+    const std::int64_t other = minor0 + minor * minorStep;
+    Plot(bitmap, xMajor ? major : other, xMajor ? other : major, colour);
   }
 }
 
