@@ -61,7 +61,9 @@ constexpr std::int32_t kSpinMargin = 5;
 // The frame deadline of the loop, in clock milliseconds; 0 before the first frame.
 std::int32_t gFrameDeadline = 0;
 
-platform::Host& Host() { return platform::CurrentHost(); }
+platform::Host& Host() {
+  return platform::CurrentHost();
+}
 
 // Clock values are 32-bit and wrap around: sums and differences must wrap too.
 std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
@@ -142,8 +144,8 @@ void SetSharedSettings(std::int32_t screenWidth, std::int32_t screenHeight) {
   gWorldLimit = 20500;
 }
 
-void StartUp() {
-  Randomize(ClockSeed());
+void StartUp(std::optional<std::uint64_t> pSeed) {
+  Randomize(pSeed ? *pSeed : ClockSeed());
   Host().TimeBeginPeriod(1);
   LoadServiceWindow();
 
@@ -190,19 +192,23 @@ bool RunFramePass() {
   return gGameState != kStateQuitting;
 }
 
-void ShutDown() {
-  SaveHistory();
+void ShutDown(bool pSaveHistory) {
+  if (pSaveHistory) SaveHistory();
   Host().CloseWindow("zumForm");
   // The world goes with the game window, the keyboard reader leaves every key up.
   frmMain.reset();
   gKeyboard.reset();
 }
 
-void Main() {
-  StartUp();
-  while (RunFramePass()) {
+void Main(const MainOptions& pOptions) {
+  StartUp(pOptions.seed);
+  if (pOptions.afterStartUp) pOptions.afterStartUp();
+  bool running = true;
+  while (running) {
+    running = RunFramePass();
+    if (pOptions.afterFrame) pOptions.afterFrame();
   }
-  ShutDown();
+  ShutDown(pOptions.saveHistory);
 }
 
 void WaitForFrameDeadline(std::int32_t deadline) {
@@ -217,7 +223,9 @@ void WaitForFrameDeadline(std::int32_t deadline) {
   }
 }
 
-std::int32_t FrameDeadline() { return gFrameDeadline; }
+std::int32_t FrameDeadline() {
+  return gFrameDeadline;
+}
 
 void ShowMouse() {
   while (Host().ShowCursor(true) <= 0) {

@@ -3,7 +3,9 @@
 // procedure with its frame loop.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,14 +71,22 @@ extern std::int32_t gMonstersLeft;
 extern double gNameShowUntil;  // date-time, days
 extern std::unique_ptr<zumSprite3> gNotice;
 
+// What a run may change about Main, for replays and tests.
+struct MainOptions {
+  std::optional<std::uint64_t> seed;   // the clock's when empty
+  std::function<void()> afterStartUp;  // runs once the roster is loaded
+  std::function<void()> afterFrame;    // runs after every pass of the frame loop
+  bool saveHistory = true;
+};
+
 // The entry procedure: start-up, the frame loop until the game ends, shut-down.
-void Main();
+void Main(const MainOptions& pOptions = {});
 
 // The pieces of Main, for the tests that drive the loop frame by frame.
-void StartUp();
+void StartUp(std::optional<std::uint64_t> pSeed = std::nullopt);
 void SetSharedSettings(std::int32_t screenWidth, std::int32_t screenHeight);
 bool RunFramePass();  // one pass of the frame loop; false once the loop has ended
-void ShutDown();
+void ShutDown(bool pSaveHistory = true);
 void WaitForFrameDeadline(std::int32_t deadline);
 std::int32_t FrameDeadline();
 

@@ -1,0 +1,51 @@
+#include "game/modStateDump.h"
+
+#include <cstdio>
+
+#include "game/clsMan.h"
+#include "game/clsMonster.h"
+#include "game/frmMain.h"
+#include "shell/modMain.h"
+
+namespace {
+
+void Append(std::string& line, const char* name, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, " %s=%.17g", name, value);
+  line += buffer;
+}
+
+}  // namespace
+
+std::string StateDumpLine(std::int64_t pFrame) {
+  std::string line = "frame " + std::to_string(pFrame) + " state " + std::to_string(gGameState);
+  if (frmMain && frmMain->mMan) {
+    const clsMan& man = *frmMain->mMan;
+    line += " | man";
+    Append(line, "x", man.mX);
+    Append(line, "y", man.mY);
+    Append(line, "sx", man.mSX);
+    Append(line, "sy", man.mSY);
+    Append(line, "recover", man.mRecover);
+    Append(line, "landed", man.mLanded);
+    Append(line, "attach", man.mAttachMonster);
+    Append(line, "jumpkey", man.mJumpKeyHeld);
+    Append(line, "sword", man.mSwordCounter);
+    Append(line, "strength", man.mStrength);
+    Append(line, "state", man.mState);
+    const clsMonster& monster = frmMain->Monster(1);
+    line += " | monster " + monster.mFileName;
+    Append(line, "x", monster.mX);
+    Append(line, "y", monster.mY);
+    Append(line, "sx", monster.mSX);
+    Append(line, "sy", monster.mSY);
+    Append(line, "state", monster.mState);
+    Append(line, "phase", monster.mMonsterMoveIndex);
+    Append(line, "hp", monster.mHitPoint);
+    Append(line, "total", monster.mHitTotal);
+  }
+  line += " | roster left=" + std::to_string(gMonstersLeft);
+  for (const RosterEntry& entry : gRoster)
+    line += " " + entry.FileName + ":" + std::to_string(entry.Defeats);
+  return line;
+}

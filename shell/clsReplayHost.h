@@ -1,0 +1,27 @@
+#pragma once
+// Stands between the game and its host to record the key table of every
+// frame into a replay, or to feed the game the recorded tables instead of the
+// real keyboard. Every other service is the real host's.
+
+#include <cstddef>
+
+#include "platform/ForwardingHost.h"
+#include "shell/clsReplay.h"
+
+class clsReplayHost : public platform::ForwardingHost {
+ public:
+  enum class Mode { Record, Play };
+
+  clsReplayHost(platform::Host& pInner, clsReplay& pReplay, Mode pMode)
+      : ForwardingHost(pInner), mReplay(pReplay), mMode(pMode) {}
+
+  void GetKeyboardState(std::uint8_t (&state)[256]) override;
+
+  // Playing: every recorded frame has been handed out.
+  bool Exhausted() const { return mMode == Mode::Play && mNext >= mReplay.mFrames.size(); }
+
+ private:
+  clsReplay& mReplay;
+  Mode mMode;
+  std::size_t mNext = 0;
+};
