@@ -1,0 +1,140 @@
+// Picture files: decoding into bitmaps and the GIF writer, round trip.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/PictureFile.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GdiPictureFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("GdiPictureFileTest-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  static gdi::HBITMAP Painted(int w, int h, gdi::COLORREF (*colour)(int, int)) {
+    gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(w, h);
+    const gdi::PixelView view = gdi::GetBitmapPixels(bitmap);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) static_cast<std::uint32_t*>(view.data)[y * w + x] = colour(x, y);
+    return bitmap;
+  }
+  static std::vector<std::uint32_t> PixelsOf(gdi::HBITMAP bitmap) {
+    const gdi::PixelView view = gdi::GetBitmapPixels(bitmap);
+    const auto* p = static_cast<const std::uint32_t*>(view.data);
+    return {p, p + static_cast<std::size_t>(view.width) * view.height};
+  }
+  fs::path folder_;
+};
+
+TEST_F(GdiPictureFileTest, GifRoundTripKeepsUpTo256ColoursExactly) {
+  // 256 different colours.
+  gdi::HBITMAP original = Painted(23, 17, [](int x, int y) -> gdi::COLORREF {
+    const gdi::COLORREF k = (x * 11 + y) % 256;
+    return k | (255 - k) << 8 | (k * 7 & 0xFF) << 16;
+  });
+  const std::string path = (folder_ / "exact.gif").string();
+  ASSERT_TRUE(platform::SavePictureAsGif(original, path));
+  platform::LoadedPicture loaded = platform::LoadPictureFile(path);
+  ASSERT_NE(loaded.bitmap, nullptr) << loaded.message;
+  EXPECT_EQ(gdi::GetBitmapSize(loaded.bitmap).cx, 23);
+  EXPECT_EQ(gdi::GetBitmapSize(loaded.bitmap).cy, 17);
+  EXPECT_EQ(PixelsOf(loaded.bitmap), PixelsOf(original));
+  gdi::DeleteBitmap(loaded.bitmap);
+  gdi::DeleteBitmap(original);
+}
+
+TEST_F(GdiPictureFileTest, MoreColoursAreReducedNotLost) {
+  gdi::HBITMAP original = Painted(64, 64, [](int x, int y) -> gdi::COLORREF {
+    return static_cast<gdi::COLORREF>(x * 4 + (y * 4 << 8) + ((x + y) * 2 << 16));
+  });
+  const std::string path = (folder_ / "many.gif").string();
+  ASSERT_TRUE(platform::SavePictureAsGif(original, path));
+  platform::LoadedPicture loaded = platform::LoadPictureFile(path);
+  ASSERT_NE(loaded.bitmap, nullptr);
+  const auto a = PixelsOf(original), b = PixelsOf(loaded.bitmap);
+  double total = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (int shift : {0, 8, 16}) {
+      const int ca = (a[i] >> shift) & 0xFF, cb = (b[i] >> shift) & 0xFF;
+      ASSERT_LE(std::abs(ca - cb), 64) << "pixel " << i;
+      total += std::abs(ca - cb);
+    }
+  }
+  EXPECT_LT(total / (a.size() * 3), 12.0);
+  gdi::DeleteBitmap(loaded.bitmap);
+  gdi::DeleteBitmap(original);
+}
+
+TEST_F(GdiPictureFileTest, HandMadeBmpDecodes) {
+  // 2 x 2, 24 bits, rows bottom-up, each padded to 4 bytes.
+  std::string bmp("BM", 2);
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto put16 = [&](std::uint16_t v) {
+    bmp.push_back(static_cast<char>(v));
+    bmp.push_back(static_cast<char>(v >> 8));
+  };
+  put32(54 + 16);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(2);
+  put32(2);
+  put16(1);
+  put16(24);
+  put32(0);
+  put32(16);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  // Bottom row: blue, white. Top row: red, black. Pixels are B, G, R.
+  bmp += std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8);
+  bmp += std::string("\x00\x00\xFF\x00\x00\x00\x00\x00", 8);
+  const std::string path = (folder_ / "hand.bmp").string();
+  std::ofstream(path, std::ios::binary) << bmp;
+  platform::LoadedPicture loaded = platform::LoadPictureFile(path);
+  ASSERT_NE(loaded.bitmap, nullptr) << loaded.message;
+  EXPECT_EQ(PixelsOf(loaded.bitmap),
+            (std::vector<std::uint32_t>{0x0000FF, 0x000000, 0xFF0000, 0xFFFFFF}));
+  gdi::DeleteBitmap(loaded.bitmap);
+}
+
+TEST_F(GdiPictureFileTest, WhatIsNotAPictureGivesNoBitmapAndAReason) {
+  const std::string text = (folder_ / "notes.png").string();
+  std::ofstream(text) << "not a picture at all";
+  for (const std::string& path :
+       {text, (folder_ / "absent.gif").string(), folder_.string(), std::string()}) {
+    const platform::LoadedPicture loaded = platform::LoadPictureFile(path);
+    EXPECT_EQ(loaded.bitmap, nullptr) << path;
+    EXPECT_EQ(loaded.problem, platform::PictureProblem::kUnreadable) << path;
+    EXPECT_FALSE(loaded.message.empty());
+  }
+}
+
+TEST_F(GdiPictureFileTest, WritingWhereNoFileCanBeMadeFails) {
+  gdi::HBITMAP bitmap = Painted(2, 2, [](int, int) -> gdi::COLORREF { return 0; });
+  std::string message;
+  EXPECT_FALSE(
+      platform::SavePictureAsGif(bitmap, (folder_ / "no" / "such" / "x.gif").string(), &message));
+  EXPECT_FALSE(message.empty());
+  EXPECT_FALSE(platform::SavePictureAsGif(nullptr, (folder_ / "x.gif").string()));
+  gdi::DeleteBitmap(bitmap);
+}
+
+}  // namespace
