@@ -1,0 +1,165 @@
+#include "toolkit/graphics/zumSprites3.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "shell/GameError.h"
+#include "shell/Numbers.h"
+
+namespace {
+
+constexpr std::int32_t kTransparent = -2;
+
+// A position far off any surface stays far off it instead of wrapping round.
+std::int32_t Saturate(std::int64_t value) {
+  constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(value < kLow ? kLow : (value > kHigh ? kHigh : value));
+}
+
+// The tile number (from 1) that holds the coordinate; a double, so that no
+// coordinate can overflow it.
+double TileNumber(double coordinate) {
+  return std::floor(coordinate / zumSprites3::kTileSize) + 1;
+}
+
+// The tile count along a side of pSize pixels; never below 0.
+std::int32_t TileCount(std::int32_t size) {
+  const std::int32_t count = RoundToEven(RoundUp(size / double{zumSprites3::kTileSize}, 0));
+  return count > 0 ? count : 0;
+}
+
+}  // namespace
+
+double RoundUp(double pValue, std::int32_t pDecimals) {
+  const double p = std::pow(10.0, pDecimals);
+  return -std::floor(-(pValue * p)) / p;
+}
+
+zumSprites3::~zumSprites3() {
+  Terminate();
+}
+
+void zumSprites3::Initialize(bool pSprite, std::int32_t pWidth, std::int32_t pHeight,
+                             const zumSprite3* pFillSprite) {
+  Terminate();
+  mSprite = pSprite ? -1 : 0;
+  mWidth = pWidth;
+  mHeight = pHeight;
+  mColumnCount = TileCount(pWidth);
+  mRowCount = TileCount(pHeight);
+
+  // How many fill pixels one tile spans across and down.
+  double sx = 0;
+  double sy = 0;
+  if (pFillSprite != nullptr) {
+    sx = kTileSize / (pWidth / static_cast<double>(pFillSprite->Width()));
+    sy = kTileSize / (pHeight / static_cast<double>(pFillSprite->Height()));
+  }
+
+  try {
+    // Tiles are appended column by column, which is the order Index() reads.
+    for (std::int32_t i = 1; i <= mColumnCount; ++i) {
+      for (std::int32_t j = 1; j <= mRowCount; ++j) {
+        const std::int32_t width =
+            i == mColumnCount ? pWidth - kTileSize * mColumnCount + kTileSize : kTileSize;
+        const std::int32_t height =
+            j == mRowCount ? pHeight - kTileSize * mRowCount + kTileSize : kTileSize;
+        auto tile = std::make_unique<zumSprite3>();
+        tile->Initialize(Sprite(), width, height, 0, "", -1);
+
+        TilePixels pixels;
+        pixels.width = width;
+        pixels.height = height;
+        pixels.picture = static_cast<const std::uint32_t*>(
+            gdi::GetBitmapPixels(gdi::GetSelectedBitmap(tile->MainHDC())).data);
+        if (Sprite()) {
+          pixels.mask = static_cast<const std::uint32_t*>(
+              gdi::GetBitmapPixels(gdi::GetSelectedBitmap(tile->MaskHDC())).data);
+        }
+
+        if (pFillSprite != nullptr) {
+          const std::int32_t left = RoundToEven((i - 1) * sx);
+          const std::int32_t top = RoundToEven((j - 1) * sy);
+          const std::int32_t spanX = RoundToEven(sx);
+          const std::int32_t spanY = RoundToEven(sy);
+          // The tile clips the destination: edge tiles get only their part.
+          gdi::StretchBlt(tile->MainHDC(), 0, 0, kTileSize, kTileSize, pFillSprite->MainHDC(), left,
+                          top, spanX, spanY, gdi::SRCCOPY);
+          if (Sprite()) {
+            gdi::StretchBlt(tile->MaskHDC(), 0, 0, kTileSize, kTileSize, pFillSprite->MaskHDC(),
+                            left, top, spanX, spanY, gdi::SRCCOPY);
+          }
+        }
+        mTiles.push_back(std::move(tile));
+        mPixels.push_back(pixels);
+      }
+    }
+  } catch (...) {
+    // A grid with holes must never be read.
+    Terminate();
+    throw;
+  }
+}
+
+void zumSprites3::Terminate() {
+  mTiles.clear();
+  mPixels.clear();
+  mColumnCount = 0;
+  mRowCount = 0;
+}
+
+void zumSprites3::DrawRectangle(std::int32_t pX1, std::int32_t pY1, std::int32_t pX2,
+                                std::int32_t pY2, std::int32_t pColor) {
+  const double column = TileNumber(pX1);
+  const double row = TileNumber(pY1);
+  if (!(column >= 1 && column <= mColumnCount && row >= 1 && row <= mRowCount)) return;
+  const std::int32_t x = pX1 % kTileSize;
+  const std::int32_t y = pY1 % kTileSize;
+  zumSprite3& tile =
+      *mTiles[Index(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row))];
+  tile.DrawRectangle(x, y, Saturate(std::int64_t{x} + pX2 - pX1),
+                     Saturate(std::int64_t{y} + pY2 - pY1), pColor);
+}
+
+std::int32_t zumSprites3::GetPixel(double pX, double pY) const {
+  const double column = TileNumber(pX);
+  const double row = TileNumber(pY);
+  if (!(column >= 1 && column <= mColumnCount && row >= 1 && row <= mRowCount)) {
+    return kTransparent;
+  }
+  const TilePixels& tile =
+      mPixels[Index(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row))];
+  const std::int32_t x = RoundToEven(pX) % kTileSize;
+  const std::int32_t y = RoundToEven(pY) % kTileSize;
+  // Beyond a narrow edge tile's bitmap, as the tile itself answers there.
+  if (x >= tile.width || y >= tile.height) {
+    return Sprite() ? kTransparent : static_cast<std::int32_t>(gdi::kInvalidColour);
+  }
+  const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(tile.width) +
+                         static_cast<std::size_t>(x);
+  if (tile.mask != nullptr && tile.mask[at] != 0) return kTransparent;
+  return static_cast<std::int32_t>(tile.picture[at]);
+}
+
+void zumSprites3::BitBlt(gdi::HDC pHDC, gdi::HDC pMaskHDC, std::int32_t pLeft, std::int32_t pTop) {
+  // Every tile, even one wholly outside the destination: the copy clips it.
+  for (std::int32_t i = 1; i <= mColumnCount; ++i) {
+    for (std::int32_t j = 1; j <= mRowCount; ++j) {
+      mTiles[Index(i, j)]->BitBlt(pHDC, pMaskHDC,
+                                  Saturate(std::int64_t{pLeft} + kTileSize * (i - 1)),
+                                  Saturate(std::int64_t{pTop} + kTileSize * (j - 1)));
+    }
+  }
+}
+
+const zumSprite3& zumSprites3::Tile(std::int32_t pColumn, std::int32_t pRow) const {
+  if (pColumn < 1 || pColumn > mColumnCount || pRow < 1 || pRow > mRowCount) {
+    throw GameError(kObjectErrorBase + 1, "Tile (" + std::to_string(pColumn) + ", " +
+                                              std::to_string(pRow) + ") lies outside the grid of " +
+                                              std::to_string(mColumnCount) + " x " +
+                                              std::to_string(mRowCount));
+  }
+  return *mTiles[Index(pColumn, pRow)];
+}
