@@ -1,16 +1,388 @@
 #include "game/clsMonster.h"
 
-// Without a picture the monster is nowhere: it answers empty everywhere,
-// moves and draws nothing.
+#include <cmath>
+#include <string_view>
+#include <vector>
 
-void clsMonster::Initialize() {}
+#include "game/clsMan.h"
+#include "game/clsParticles.h"
+#include "game/frmMain.h"
+#include "platform/Host.h"
+#include "shell/GameError.h"
+#include "shell/Numbers.h"
+#include "shell/Random.h"
+#include "shell/modMain.h"
+#include "shell/modRoster.h"
+#include "toolkit/graphics/zumSprite3.h"
+#include "toolkit/graphics/zumSprites3.h"
 
-void clsMonster::SetColour2(double /*pX*/, double /*pY*/, std::int32_t /*pColour*/) {}
+namespace {
 
-std::int32_t clsMonster::GetColour2(double /*pX*/, double /*pY*/) {
-  return -2;
+constexpr std::int32_t kEmpty = -2;
+constexpr std::int32_t kFileNameError = kObjectErrorBase + 10;
+
+constexpr std::int32_t kPhaseHitPoints = 400;
+constexpr std::int32_t kTotalHitPoints = 1200;
+constexpr double kPlacementGap = 300;        // units between the man and the monster's near edge
+constexpr std::int32_t kTallestRiser = 600;  // taller pictures drop in from above the screen
+constexpr double kWalkEdge = 1000;
+constexpr double kSinkDepth = 100;
+
+// Used as written, not as full-precision multiples of pi.
+constexpr double kHalfTurn = 3.14159265358979;
+constexpr double kFullTurn = 6.28318530717958;
+constexpr double kHalfCycle = 392.6990816987238;
+constexpr double kFullCycle = 785.3981633974475;
+
+// File-name blanks are spaces only, as the names are cut at spaces.
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-void clsMonster::Move() {}
+// Cuts at every separator; an empty text gives no parts at all, two
+// separators in a row an empty part.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  if (text.empty()) return parts;
+  for (;;) {
+    const std::size_t at = text.find(separator);
+    parts.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
+}
 
-void clsMonster::Draw() {}
+[[noreturn]] void RaiseNoSense(const std::string& prefix, const std::string& fileName) {
+  throw GameError(kFileNameError, prefix + "Filename '" + fileName +
+                                      "' retrieved from /Monsters folder makes no sense.");
+}
+
+// Whether a colour is bright enough to be solid: its value in the
+// hue-saturation-value sense (brightest channel / 255) against gSolidValue.
+// The same number the full colour conversion gives, without the hue.
+bool SolidValue(std::int32_t colour) {
+  const std::int32_t red = colour & 0xFF;
+  const std::int32_t green = (colour >> 8) & 0xFF;
+  const std::int32_t blue = (colour >> 16) & 0xFF;
+  std::int32_t brightest = red > green ? red : green;
+  if (blue > brightest) brightest = blue;
+  return brightest / 255.0 >= gSolidValue;
+}
+
+clsMan& Man() {
+  return *frmMain->mMan;
+}
+
+// -1, 0 or +1: the whole-cell step from old to now.
+double CellStep(double old, double now) {
+  if (Int(now) == Int(old)) return 0;
+  return old > now ? -1 : 1;
+}
+
+}  // namespace
+
+clsMonster::clsMonster() = default;
+clsMonster::~clsMonster() = default;
+
+std::int32_t clsMonster::MonsterMove(std::int32_t pIndex) const {
+  if (pIndex < 1 || pIndex > 3) return 0;
+  return mMonsterMove[static_cast<std::size_t>(pIndex - 1)];
+}
+
+// --- building ---------------------------------------------------------------
+
+void clsMonster::Initialize() {
+  mSprites.reset();
+  mFileName = NextMonsterFile();
+  if (mFileName.empty()) return;  // no picture left: everything else stays
+
+  ReadFileName();
+  mFloating = mMonsterMove[0] >= 40 && mMonsterMove[0] <= 49;
+
+  // Black pixels of a monster picture are transparent.
+  auto loaded = std::make_unique<zumSprite3>();
+  loaded->Initialize(true, -1, -1, -1,
+                     platform::CurrentHost().ProgramFolder() + "/Monsters/" + mFileName, 0);
+  mWidth = loaded->Width();
+  mHeight = loaded->Height();
+  auto strip = std::make_unique<zumSprites3>();
+  strip->Initialize(true, RoundToEven(mWidth * gBlockWidth), RoundToEven(mHeight * gBlockHeight),
+                    loaded.get());
+  loaded.reset();
+  mSprites = std::move(strip);
+
+  Place();
+
+  mSX = 0;
+  mSY = 0;
+  mMoveCounter = 0;
+  mMoveCounter2 = 0;
+  mHitPoint = kPhaseHitPoints;
+  mHitTotal = kTotalHitPoints;
+  mState = 1;
+  mMonsterMoveIndex = 1;
+  mDirX = 2 * Int(2 * Rnd()) - 1;
+}
+
+// "<identifier> <name> <motions>.<extension>": only the last "." ends the
+// base name, which is cut at every single blank; "_" in the name stands for a
+// blank; the motions are up to three numbers joined by "-".
+void clsMonster::ReadFileName() {
+  const std::size_t dot = mFileName.rfind('.');
+  const std::string_view base =
+      std::string_view(mFileName).substr(0, dot == std::string::npos ? mFileName.size() : dot);
+  const std::vector<std::string_view> tokens = Split(base, ' ');
+  if (tokens.empty()) RaiseNoSense("", mFileName);
+
+  mMonsterID = std::string(TrimBlanks(tokens[0]));
+  mMonsterName = mMonsterID;
+  if (tokens.size() >= 2) {
+    mMonsterName = std::string(TrimBlanks(tokens[1]));
+    for (char& c : mMonsterName) {
+      if (c == '_') c = ' ';
+    }
+  }
+  mMonsterMove = {0, 0, 0};
+  if (tokens.size() >= 3) {
+    const std::string_view movement = TrimBlanks(tokens[2]);
+    if (movement.empty()) RaiseNoSense("Movement portion of ", mFileName);
+    const std::vector<std::string_view> parts = Split(movement, '-');
+    for (std::size_t i = 0; i < parts.size() && i < mMonsterMove.size(); ++i) {
+      mMonsterMove[i] = RoundToEven(LeadingNumber(TrimBlanks(parts[i])));
+    }
+  }
+}
+
+// Beside the man, 300 units to his left or right; a monster whose identifier
+// is above 2 may instead come up anywhere across him. A picture up to 600
+// rows lies under the ground surface and rises; a taller one drops in from
+// above the screen.
+void clsMonster::Place() {
+  const double manX = Man().mX;
+  if (Rnd() < 0.5) {
+    mX = manX - mWidth - kPlacementGap;
+  } else {
+    mX = manX + kPlacementGap;
+  }
+  const double identifier = LeadingNumber(frmMain->Monster(1).mMonsterID);
+  const double across = Rnd();
+  if (identifier > 2 && across < 0.2) {
+    mX = manX - mWidth - kPlacementGap + (mWidth + 2 * kPlacementGap) * Rnd();
+  }
+
+  if (mHeight <= kTallestRiser) {
+    mY = 1;
+  } else {
+    mY = -mHeight - gScreenHeight / gBlockHeight - 50;
+  }
+}
+
+// --- the hit map --------------------------------------------------------------
+
+std::int32_t clsMonster::GetColour2(double pX, double pY) {
+  if (mSprites == nullptr) return kEmpty;
+  const double x = (Int(pX) - Int(mX)) * gBlockWidth;
+  const double y = (Int(pY) - Int(mY)) * gBlockHeight;
+  const std::int32_t colour = mSprites->GetPixel(x, y);
+  if (colour == kEmpty) return kEmpty;
+  return SolidValue(colour) ? colour : kEmpty;
+}
+
+void clsMonster::SetColour2(double pX, double pY, std::int32_t pColor) {
+  if (mSprites == nullptr) return;
+  const std::int32_t x1 = RoundToEven((Int(pX) - Int(mX)) * gBlockWidth);
+  const std::int32_t y1 = RoundToEven((Int(pY) - Int(mY)) * gBlockHeight);
+  const std::int32_t x2 = RoundToEven(x1 + gBlockWidth);
+  const std::int32_t y2 = RoundToEven(y1 + gBlockHeight);
+  mSprites->DrawRectangle(x1, y1, x2, y2, pColor);
+}
+
+void clsMonster::Draw() {
+  if (mFileName.empty() || mSprites == nullptr) return;
+  mSprites->BitBlt(frmMain->picMainHDC(), nullptr, RoundToEven(Int(mX) * gBlockWidth + gScrollX),
+                   RoundToEven(Int(mY) * gBlockHeight + gScrollY));
+}
+
+// --- motion -------------------------------------------------------------------------
+
+void clsMonster::MonsterMotion() {
+  if (mState != 2) return;
+  const std::int32_t m = MonsterMove(mMonsterMoveIndex);
+  const bool standing = Int(mY) + mHeight > 0 && mSY >= 0;
+  const auto edgeCheck = [this] {
+    if (mX + mSX > kWalkEdge - mWidth) {
+      mDirX = -1;
+    } else if (mX + mSX < -kWalkEdge) {
+      mDirX = 1;
+    }
+  };
+
+  if (m >= 1 && m <= 9) {  // walk
+    mSX = mSX + m / 100.0 * 2 * mDirX;
+    mMoveCounter += 1;
+    if (mMoveCounter > 250) {
+      mMoveCounter = 0;
+      if (Rnd() < 0.2) mDirX = -mDirX;
+    }
+    edgeCheck();
+  } else if (m >= 10 && m <= 19) {  // hop back and forth
+    if (standing) {
+      mMoveCounter += 1;
+      if (mMoveCounter > 450 - 20 * m) {
+        const double j = (m - 10) / 15.0 + 0.4;
+        mSY = -j;
+        mSX = j * mDirX;
+        mDirX = -mDirX;
+      }
+    } else {
+      mMoveCounter = 0;
+    }
+  } else if (m >= 20 && m <= 29) {  // walk, and hop after a while
+    if (standing) {
+      mMoveCounter += 1;
+      if (mMoveCounter > 450 - 10 * m) {
+        mSY = -((m - 20) / 15.0 + 0.4);
+        mSX = ((m - 20) / 30.0 + 0.4) * mDirX;
+        if (Rnd() < 0.25) mDirX = -mDirX;
+      } else {
+        mSX = mSX + (m - 19) / 100.0 * 2 * mDirX;
+        edgeCheck();
+      }
+    } else {
+      mMoveCounter = 0;
+    }
+  } else if (m == 30 || m == 31) {  // hover upward on a swaying course, then drop
+    const double a = m == 30 ? 100 : 75;
+    const double t = m == 30 ? 0.024 : 0.028;
+    mMoveCounter += 1;
+    mSX = mSX + std::cos(mMoveCounter / 125) / a;
+    if (mMoveCounter2 == 0) {
+      mSY = mSY - t;
+    } else if (mHeight + mY >= -5) {
+      mMoveCounter2 = 0;
+    }
+    if (mMoveCounter / 125 > kHalfTurn) {
+      mMoveCounter -= kHalfCycle;
+      // A man holding on keeps it climbing four times in five.
+      if (Man().mAttachMonster == 0) {
+        mMoveCounter2 = 1;
+      } else if (Rnd() < 0.2) {
+        mMoveCounter2 = 1;
+      }
+    }
+  } else if (m == 40 || m == 41) {  // float in loops
+    const double a = m == 40 ? 400 : 300;
+    const double b = m == 40 ? 400 : 200;
+    mMoveCounter += 1;
+    mSX = mSX + std::cos(mMoveCounter / 125) / a;
+    mSY = mSY + std::sin(mMoveCounter / 125) / b;
+    if (mMoveCounter / 125 > kFullTurn) mMoveCounter -= kFullCycle;
+  } else if (m == 42) {  // float, rising and sinking on a cycle of 701 frames
+    mSY = mSY * 0.99;
+    mMoveCounter2 += 1;
+    if (mMoveCounter2 < 350) mSY = mSY - 0.033;
+    if (mMoveCounter2 > 700) mMoveCounter2 = 0;
+    if (mY < -5) mSY = mSY + gGravity;
+    mMoveCounter += 1;
+    mSX = mSX + std::cos(mMoveCounter / 125) / 400;
+    if (mMoveCounter / 125 > kFullTurn) mMoveCounter -= kFullCycle;
+  }
+}
+
+void clsMonster::Move() {
+  if (mFileName.empty()) return;
+
+  mSX = mSX * 0.99;
+  mSY = mSY * 0.99;
+
+  if (mState == 1) {
+    mSY = mSY - 0.025;
+  } else if (mState == 2) {
+    MonsterMotion();
+  } else if (mState == 3) {
+    // Shaking, with dust rising from the ground along the middle two thirds.
+    const double w = mWidth;
+    for (int puff = 0; puff < 2; ++puff) {
+      const double r1 = Rnd();
+      const double r2 = Rnd();
+      const double r3 = Rnd();
+      const double r4 = Rnd();
+      frmMain->mParticles->Add(mX + w / 6 + (w - w / 3) * r1, 2 * r2 - 1, 2 * r3 - 1, -2 * r4, 1,
+                               0);
+    }
+    mSX = mSX - 0.5 + Rnd();
+    mSY = mSY + 0.25;
+  }
+
+  if (!mFloating) mSY = mSY + gGravity;
+
+  if (mSX > 1) {
+    mSX = 1;
+  } else if (mSX < -1) {
+    mSX = -1;
+  }
+  if (mSY > 1) {
+    mSY = 1;
+  } else if (mSY < -1) {
+    mSY = -1;
+  }
+
+  const double oldX = mX;
+  const double oldY = mY;
+  mX = mX + mSX;
+
+  bool landed = false;
+  if (mState == 1) {
+    mY = mY + mSY;
+    // Out of the ground: a floater once its top part shows, others once the
+    // bottom row has cleared the surface.
+    const double emerged = mFloating ? mHeight * 0.15 : mHeight;
+    if (Int(mY) + mSY + emerged < 0) mState = 2;
+  } else if (mState == 2) {
+    if (!mFloating && Int(mY) + mSY + mHeight > 0 && mSY >= 0) {
+      mSY = (1 - mHeight) - Int(mY);  // the bottom row ends on row 0
+      landed = true;
+    }
+    mY = mY + mSY;
+  } else if (mState == 3) {
+    mY = mY + 1;
+  } else {
+    platform::CurrentHost().MessageBox("Error:clsMonster:mState not taken into account!");
+  }
+
+  CarryMan(oldX, oldY);
+
+  // On the ground the speeds go every frame: speed builds up only in the air.
+  if (landed) {
+    mSX = 0;
+    mSY = 0;
+  }
+
+  if (Int(mY) + mSY > kSinkDepth && mState == 3) {
+    if (Man().mState == 1) RecordDefeat(mFileName);
+    Initialize();
+  }
+}
+
+// The man goes with the monster when it moved into his cell or while he holds
+// on: by the whole-cell step it made, into the first free place of both axes,
+// the horizontal step alone, the vertical step alone. With none free he stays,
+// and his next frame finds himself crushed.
+void clsMonster::CarryMan(double oldX, double oldY) {
+  clsMan& man = Man();
+  if (man.mState != 1) return;
+  forms::frmMain& world = *frmMain;
+  if (world.GetColour(man.mX, man.mY) == kEmpty && man.mAttachMonster == 0) return;
+  const double dx = CellStep(oldX, mX);
+  const double dy = CellStep(oldY, mY);
+  if (world.GetColour(man.mX + dx, man.mY + dy) == kEmpty) {
+    man.mX += dx;
+    man.mY += dy;
+  } else if (world.GetColour(man.mX + dx, man.mY) == kEmpty) {
+    man.mX += dx;
+  } else if (world.GetColour(man.mX, man.mY + dy) == kEmpty) {
+    man.mY += dy;
+  }
+}

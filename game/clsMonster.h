@@ -1,33 +1,66 @@
 #pragma once
 // The monster: a picture from the Monsters folder that is at the same time its
-// body and its hit map.
+// body and its hit map. One world unit is one picture pixel, held in a strip
+// enlarged to gBlockWidth x gBlockHeight screen pixels per unit.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class zumSprites3;
 
 class clsMonster {
  public:
-  double mX = 0;
-  double mY = 0;
+  clsMonster();
+  ~clsMonster();
+  clsMonster(const clsMonster&) = delete;
+  clsMonster& operator=(const clsMonster&) = delete;
+
+  double mX = 0;  // world x of the picture's left column
+  double mY = 0;  // world y of the picture's top row
   double mSX = 0;
-  double mSY = 0;
+  double mSY = 0;  // negative is upward
   double mDirX = 0;
-  std::int32_t mState = 0;
+  std::int32_t mState = 0;  // 1 rising, 2 active, 3 defeated and sinking
   std::int32_t mHitPoint = 0;
   std::int32_t mHitTotal = 0;
-  std::string mFileName;
+  std::string mFileName;  // empty once every picture has been defeated
   std::string mMonsterID;
   std::string mMonsterName;
-  std::int32_t mMonsterMoveIndex = 0;
+  std::int32_t mMonsterMoveIndex = 0;  // motion phase, 1 to 3
   double mMoveCounter = 0;
   double mMoveCounter2 = 0;
   std::int32_t mWidth = 0;
   std::int32_t mHeight = 0;
 
+  // Rebuilds the monster in place from the roster's next picture, beside the
+  // man. Raises 0x8004000A for a file name that makes no sense.
   void Initialize();
-  void SetColour2(double pX, double pY, std::int32_t pColour);
+  // Paints the whole block of the monster cell that holds the world point.
+  void SetColour2(double pX, double pY, std::int32_t pColor);
+  // The colour of the monster cell that holds the world point, or -2 when that
+  // cell is not solid monster (outside, transparent, or too dark).
   std::int32_t GetColour2(double pX, double pY);
+  // The motion code in force turned into acceleration; only while active.
+  void MonsterMotion();
+  // One frame: speeds, state, gravity, landing, carrying the man, the end of a
+  // defeat.
   void Move();
   void Draw();
+
+  // Motion code of phase pIndex (1 to 3), 0 for any other index.
+  std::int32_t MonsterMove(std::int32_t pIndex) const;
+  bool Floating() const { return mFloating; }
+  // The picture, or none when the roster has run out.
+  const zumSprites3* Sprites() const { return mSprites.get(); }
+
+ private:
+  void ReadFileName();
+  void Place();
+  void CarryMan(double oldX, double oldY);
+
+  std::array<std::int32_t, 3> mMonsterMove{};
+  bool mFloating = false;
+  std::unique_ptr<zumSprites3> mSprites;
 };
