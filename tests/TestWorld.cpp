@@ -51,7 +51,8 @@ void TestWorld::WriteNotices() const {
   const fs::path builtImages = fs::path(MORROWGATE_BUILD_DIR) / "images";
   if (fs::is_directory(builtImages)) {
     fs::create_directories(folder_ / "images");
-    fs::copy(builtImages, folder_ / "images", fs::copy_options::overwrite_existing);
+    fs::copy(builtImages, folder_ / "images",
+             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
   }
   const auto plain = [](std::uint32_t colour) {
     return [colour](std::int32_t, std::int32_t) { return colour; };

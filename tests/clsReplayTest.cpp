@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/modStateDump.h"
+#include "shell/GameError.h"
+#include "shell/clsReplay.h"
+#include "shell/clsReplayHost.h"
+#include "shell/modMain.h"
+#include "tests/TestWorld.h"
+#include "toolkit/graphics/zumSprite3.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(clsReplayTest, SavedReplaysLoadAsTheyWere) {
+  TestWorld world;
+  clsReplay saved;
+  saved.mSeed = 0xFFFFFFFFFFFFFFF1ull;
+  saved.mScreenWidth = 1366;
+  saved.mScreenHeight = 768;
+  saved.mReadmeShown = true;
+  saved.mRoster = {{"01 Mud Imp 0-1-10.gif", 0}, {"odd%name\r.gif", -3}, {" spaced ", 7}};
+  clsReplay::KeyTable keys{};
+  saved.mFrames.push_back(keys);
+  keys[39] = 0x81;
+  saved.mFrames.push_back(keys);
+  saved.mFrames.push_back(keys);
+  keys[39] = 0x01;
+  keys[255] = 0xFF;
+  saved.mFrames.push_back(keys);
+  const std::string path = (world.Folder() / "game.replay").string();
+  saved.Save(path);
+
+  clsReplay loaded;
+  loaded.Load(path);
+  EXPECT_EQ(loaded.mSeed, saved.mSeed);
+  EXPECT_EQ(loaded.mScreenWidth, 1366);
+  EXPECT_EQ(loaded.mScreenHeight, 768);
+  EXPECT_TRUE(loaded.mReadmeShown);
+  ASSERT_EQ(loaded.mRoster.size(), saved.mRoster.size());
+  for (std::size_t i = 0; i < saved.mRoster.size(); ++i) {
+    EXPECT_EQ(loaded.mRoster[i].FileName, saved.mRoster[i].FileName);
+    EXPECT_EQ(loaded.mRoster[i].Defeats, saved.mRoster[i].Defeats);
+  }
+  EXPECT_EQ(loaded.mFrames, saved.mFrames);
+}
+
+TEST(clsReplayTest, BrokenFilesAreRefusedWithAClearMessage) {
+  TestWorld world;
+  const struct {
+    const char* content;
+    const char* says;
+  } cases[] = {
+      {"", "is not a Morrowgate replay"},
+      {"morrowgate-replay 2\n", "version 2"},
+      {"morrowgate-replay 1\nseed x\n", "broken seed"},
+      {"morrowgate-replay 1\nseed 1\nscreen 0 768\n", "broken screen size"},
+      {"morrowgate-replay 1\nseed 1\nscreen 1024 768\nreadme 0\nroster 1\n", "broken roster line"},
+      {"morrowgate-replay 1\nseed 1\nscreen 1024 768\nreadme 0\nroster 0\nframes 3\n\n",
+       "ends before its last frame"},
+      {"morrowgate-replay 1\nseed 1\nscreen 1024 768\nreadme 0\nroster 0\nframes 1\n1ff=1\n",
+       "broken key change"},
+      {"morrowgate-replay 1\nseed 1\nscreen 1024 768\nreadme 0\nroster 0\nframes 999999999999\n",
+       "broken frame count"},
+  };
+  const std::string path = (world.Folder() / "broken.replay").string();
+  for (const auto& c : cases) {
+    std::ofstream(path, std::ios::binary) << c.content;
+    clsReplay replay;
+    try {
+      replay.Load(path);
+      ADD_FAILURE() << "accepted: " << c.content;
+    } catch (const GameError& e) {
+      EXPECT_NE(e.text.find(c.says), std::string::npos) << e.text;
+      EXPECT_NE(e.text.find(path), std::string::npos) << e.text;
+    }
+  }
+  clsReplay replay;
+  EXPECT_THROW(replay.Load((world.Folder() / "missing.replay").string()), GameError);
+}
+
+// Plays a game on the headless host through the replay host and returns the
+// dump of its last frame.
+std::string PlayThrough(clsReplay& replay, clsReplayHost::Mode mode,
+                        const std::function<void(platform::HeadlessHost&)>& script) {
+  TestWorld world;
+  world.WriteNotices();
+  world.WritePicture("Monsters/1 Blob 5.gif", 20, 30, [](std::int32_t x, std::int32_t y) {
+    return (x + y) % 7 == 0 ? 0xFFFFFFu : 0x40C0E0u;
+  });
+  if (script) script(world.Host());
+  clsReplayHost host(world.Host(), replay, mode);
+  platform::SetCurrentHost(&host);
+  MainOptions options;
+  options.seed = replay.mSeed;
+  options.saveHistory = mode == clsReplayHost::Mode::Record;
+  std::string last;
+  std::int64_t frame = 0;
+  options.afterFrame = [&] {
+    ++frame;
+    if (mode == clsReplayHost::Mode::Play && host.Exhausted()) gNextState = kStateQuitting;
+    if (gGameState == kStatePlaying) last = StateDumpLine(frame);
+  };
+  Main(options);
+  platform::SetCurrentHost(&world.Host());
+  gNotice.reset();
+  return last;
+}
+
+TEST(clsReplayTest, APlayedBackGameEndsInTheSameStateAsTheRecordedOne) {
+  clsReplay replay;
+  replay.mSeed = 12345;
+  const std::string recorded =
+      PlayThrough(replay, clsReplayHost::Mode::Record, [](platform::HeadlessHost& host) {
+        host.ScheduleKeyPress(5, 39);   // run right
+        host.ScheduleKeyPress(40, 32);  // jump
+        host.ScheduleKeyRelease(45, 32);
+        host.ScheduleKeyRelease(120, 39);
+        host.ScheduleKeyPress(130, 90);    // charge the sword...
+        host.ScheduleKeyRelease(200, 90);  // ...and strike
+        host.ScheduleKeyPress(260, 27);    // Escape
+      });
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_NE(recorded.find("state=1"), std::string::npos) << recorded;
+  const std::string played = PlayThrough(replay, clsReplayHost::Mode::Play, nullptr);
+  EXPECT_EQ(played, recorded);
+}
+
+}  // namespace
