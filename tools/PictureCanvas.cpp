@@ -1,5 +1,6 @@
 #include "tools/PictureCanvas.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/PictureFile.h"
@@ -71,7 +72,8 @@ void PictureCanvas::Rim(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
   for (std::int32_t y = y1; y < y2; ++y) {
     for (std::int32_t x = x1; x < x2; ++x) {
       const std::int32_t c = At(x, y);
-      if (c == 0) continue;
+      // Shadows stay shadows.
+      if (std::max({c & 255, (c >> 8) & 255, (c >> 16) & 255}) < 166) continue;
       bool kept = false;
       for (std::int32_t k : keep) kept = kept || c == k;
       if (kept) continue;

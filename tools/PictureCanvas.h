@@ -48,9 +48,9 @@ class PictureCanvas {
                   std::int32_t top, std::int32_t right, std::int32_t bottom, std::int32_t colour,
                   std::int32_t shadow, std::uint32_t format);
 
-  // Repaints, inside [x1, x2) x [y1, y2), every painted pixel that touches an
-  // unpainted one across an edge (the silhouette's rim) with the colour,
-  // except pixels of a colour in keep.
+  // Repaints, inside [x1, x2) x [y1, y2), every light pixel (a channel above
+  // 165) that touches an unpainted one across an edge (the silhouette's rim)
+  // with the colour, except pixels of a colour in keep.
   void Rim(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t colour,
            std::initializer_list<std::int32_t> keep);
   // Repaints every pixel of colour from inside the box with colour to.
