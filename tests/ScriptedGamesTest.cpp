@@ -1,0 +1,244 @@
+// Two whole games kept as replays with the state dumps they produced. Playing
+// a replay back must give the stored dump line for line, so any change to the
+// game's rules shows up here.
+//
+// The replays were recorded by the small bots below. After an intended change
+// of the rules, record them anew with
+//   MORROWGATE_RECORD_REPLAYS=1 ./morrowgate_tests --gtest_filter='ScriptedGames*'
+// and read the new dumps before committing them.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <set>
+#include <sstream>
+
+#include "game/clsMan.h"
+#include "game/clsMonster.h"
+#include "game/frmMain.h"
+#include "game/modStateDump.h"
+#include "shell/clsReplay.h"
+#include "shell/clsReplayHost.h"
+#include "shell/modMain.h"
+#include "tests/TestWorld.h"
+#include "toolkit/graphics/zumSprite3.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t Rgb(int r, int g, int b) {
+  return r + 256 * g + 65536 * b;
+}
+constexpr std::uint32_t kGrip = Rgb(230, 230, 60);
+constexpr std::uint32_t kPlate = Rgb(255, 255, 0);
+constexpr std::uint32_t kFlesh = Rgb(255, 255, 255);
+constexpr std::uint32_t kDeadly = Rgb(255, 0, 0);
+constexpr std::uint32_t kShade = Rgb(60, 40, 40);
+
+constexpr std::uint8_t kRight = 39, kUp = 38, kZ = 90, kX = 88, kF = 70, kEscape = 27;
+constexpr int kDumpEvery = 25;
+constexpr int kMostFrames = 6000;
+
+// A 24 x 30 monster that stands still: light yellow to climb on, a strong
+// yellow plate low on its left face, white flesh higher up, a red crest.
+std::uint32_t TargetPixel(std::int32_t x, std::int32_t y) {
+  if (y < 2) return x > 16 ? kDeadly : kShade;
+  if (x < 3 && (y == 20 || y == 21)) return kPlate;
+  if (x < 3 && y >= 8 && y <= 10) return kFlesh;
+  if (x > 10 && x < 14 && y > 4 && y < 8) return kShade;  // an eye
+  return kGrip;
+}
+
+// A monster whose left face is deadly red.
+std::uint32_t SpikyPixel(std::int32_t x, std::int32_t) {
+  return x < 2 ? kDeadly : kGrip;
+}
+
+struct Game {
+  const char* name;
+  std::function<void(TestWorld&)> paint;
+};
+
+void PaintWorld(TestWorld& world, const Game& game) {
+  world.WriteNotices();
+  game.paint(world);
+  std::ofstream(world.Folder() / "History.ini", std::ios::binary) << "0 Beaten.gif,1\r\n";
+  world.WritePicture("Monsters/0 Beaten.gif", 4, 4,
+                     [](std::int32_t, std::int32_t) { return kGrip; });
+}
+
+const Game kGames[] = {
+    {"defeat",
+     [](TestWorld& world) {
+       world.WritePicture("Monsters/1 Target 0.gif", 24, 30, TargetPixel);
+       world.WritePicture("Monsters/2 Next 0.gif", 10, 10, SpikyPixel);
+     }},
+    {"death",
+     [](TestWorld& world) { world.WritePicture("Monsters/1 Spiky 0.gif", 10, 30, SpikyPixel); }},
+};
+
+fs::path ReplayPath(const Game& game) {
+  return fs::path(MORROWGATE_TEST_DATA) / "replays" / (std::string(game.name) + ".replay");
+}
+fs::path DumpPath(const Game& game) {
+  return fs::path(MORROWGATE_TEST_DATA) / "replays" / (std::string(game.name) + ".dump");
+}
+
+// The bots: each frame they look at the world and choose the keys for the next.
+class Bot {
+ public:
+  explicit Bot(const std::string& game) : game_(game) {}
+
+  std::set<std::uint8_t> Keys() {
+    ++frame_;
+    if (!frmMain) return {};
+    const clsMan& man = *frmMain->mMan;
+    const clsMonster& monster = frmMain->Monster(1);
+    if (game_ == "death") {
+      if (man.mState != 1) return ++after_ > 40 ? std::set<std::uint8_t>{kEscape} : Nothing();
+      return monster.mState == 2 ? std::set<std::uint8_t>{kRight} : Nothing();
+    }
+    const double plateY = monster.mY + 20;
+    const double fleshY = monster.mY + 9;
+    switch (step_) {
+      case 0:  // wait for the monster to come out of the ground, then walk up to it
+        if (monster.mState != 2) return Nothing();
+        if (man.mX < monster.mX - 1.2) return {kRight};
+        step_ = 1;
+        return {kX};
+      case 1:  // hold on and climb beside the plate
+        if (man.mAttachMonster == 0) return {kX};
+        if (man.mY > plateY + 0.5) return {kX, kUp};
+        return Next(2, {kX});
+      case 2:  // charge, then strike the plate
+        if (++count_ < 100) return {kX, kZ};
+        return Next(3, {kX, kRight});
+      case 3:  // three presses of F
+        ++count_;
+        if (count_ == 20 || count_ == 22 || count_ == 24) return {kX, kF};
+        if (count_ < 30) return {kX};
+        return Next(4, {kX});
+      case 4:  // climb to the flesh
+        if (man.mY > fleshY + 0.5) return {kX, kUp};
+        return Next(5, {kX});
+      case 5:  // charge and wound it
+        if (++count_ < 100) return {kX, kZ};
+        return Next(6, {kX, kRight});
+      default:  // let go and watch the next monster come
+        if (++count_ > 400) return {kEscape};
+        return Nothing();
+    }
+  }
+
+ private:
+  static std::set<std::uint8_t> Nothing() { return {}; }
+  std::set<std::uint8_t> Next(int step, std::set<std::uint8_t> keys) {
+    step_ = step;
+    count_ = 0;
+    return keys;
+  }
+
+  std::string game_;
+  int frame_ = 0;
+  int step_ = 0;
+  int count_ = 0;
+  int after_ = 0;
+};
+
+// Runs a game through the replay host and returns its dump.
+std::vector<std::string> PlayGame(const Game& game, clsReplay& replay, clsReplayHost::Mode mode,
+                                  bool saveHistory, TestWorld& world) {
+  std::unique_ptr<Bot> bot;
+  if (mode == clsReplayHost::Mode::Record) bot = std::make_unique<Bot>(game.name);
+  clsReplayHost host(world.Host(), replay, mode);
+  platform::SetCurrentHost(&host);
+  std::vector<std::string> dump;
+  std::set<std::uint8_t> held;
+  std::int64_t frame = 0;
+  MainOptions options;
+  options.seed = replay.mSeed;
+  options.saveHistory = saveHistory;
+  options.afterFrame = [&] {
+    ++frame;
+    if (mode == clsReplayHost::Mode::Play && host.Exhausted()) gNextState = kStateQuitting;
+    if (bot) {
+      if (frame > kMostFrames) gNextState = kStateQuitting;
+      const std::set<std::uint8_t> keys = bot->Keys();
+      for (const std::uint8_t key : held) {
+        if (!keys.count(key)) world.Host().ScheduleKeyRelease(world.Host().Frame() + 1, key);
+      }
+      for (const std::uint8_t key : keys) {
+        if (!held.count(key)) world.Host().ScheduleKeyPress(world.Host().Frame() + 1, key);
+      }
+      held = keys;
+    }
+    if (frame % kDumpEvery == 0 || gGameState == kStateQuitting) {
+      dump.push_back(StateDumpLine(frame));
+    }
+  };
+  Main(options);
+  platform::SetCurrentHost(&world.Host());
+  gNotice.reset();
+  return dump;
+}
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+class ScriptedGamesTest : public ::testing::TestWithParam<Game> {};
+
+TEST_P(ScriptedGamesTest, PlaysBackToTheStoredStateDump) {
+  const Game& game = GetParam();
+  if (std::getenv("MORROWGATE_RECORD_REPLAYS") != nullptr) {
+    TestWorld world;
+    PaintWorld(world, game);
+    clsReplay replay;
+    replay.mSeed = 20261215;
+    replay.mScreenWidth = world.Host().ScreenWidth();
+    replay.mScreenHeight = world.Host().ScreenHeight();
+    const std::vector<std::string> dump =
+        PlayGame(game, replay, clsReplayHost::Mode::Record, true, world);
+    fs::create_directories(ReplayPath(game).parent_path());
+    replay.Save(ReplayPath(game).string());
+    std::ofstream out(DumpPath(game));
+    for (const std::string& line : dump) out << line << '\n';
+  }
+
+  clsReplay replay;
+  replay.Load(ReplayPath(game).string());
+  TestWorld world;
+  PaintWorld(world, game);
+  const std::string historyBefore = "0 Beaten.gif,1\r\n";
+  const std::vector<std::string> played =
+      PlayGame(game, replay, clsReplayHost::Mode::Play, true, world);
+  const std::vector<std::string> stored = ReadLines(DumpPath(game));
+  ASSERT_EQ(played.size(), stored.size());
+  for (std::size_t i = 0; i < stored.size(); ++i)
+    ASSERT_EQ(played[i], stored[i]) << "line " << i + 1;
+
+  std::ifstream history(world.Folder() / "History.ini", std::ios::binary);
+  std::stringstream saved;
+  saved << history.rdbuf();
+  const std::string& last = stored.back();
+  if (std::string(game.name) == "defeat") {
+    EXPECT_NE(last.find("1 Target 0.gif:1"), std::string::npos) << last;
+    EXPECT_NE(saved.str().find("1 Target 0.gif,1\r\n"), std::string::npos) << saved.str();
+  } else {
+    EXPECT_NE(last.find("1 Spiky 0.gif:0"), std::string::npos) << last;
+    EXPECT_EQ(saved.str(), historyBefore + "1 Spiky 0.gif,0\r\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, ScriptedGamesTest, ::testing::ValuesIn(kGames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
