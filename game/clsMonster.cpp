@@ -71,6 +71,15 @@ bool SolidValue(std::int32_t colour) {
   return brightest / 255.0 >= gSolidValue;
 }
 
+// Int of a coordinate as a whole number, or false for one too large to be a
+// cell of any picture (and for NaN).
+bool WholeCell(double value, std::int64_t& cell) {
+  if (!(value > -1e15 && value < 1e15)) return false;
+  cell = static_cast<std::int64_t>(value);
+  if (value < static_cast<double>(cell)) --cell;
+  return true;
+}
+
 clsMan& Man() {
   return *frmMain->mMan;
 }
@@ -95,6 +104,7 @@ std::int32_t clsMonster::MonsterMove(std::int32_t pIndex) const {
 
 void clsMonster::Initialize() {
   mSprites.reset();
+  mCellColour.clear();
   mFileName = NextMonsterFile();
   if (mFileName.empty()) return;  // no picture left: everything else stays
 
@@ -112,6 +122,7 @@ void clsMonster::Initialize() {
                     loaded.get());
   loaded.reset();
   mSprites = std::move(strip);
+  BuildCellColours();
 
   Place();
 
@@ -181,13 +192,49 @@ void clsMonster::Place() {
 
 // --- the hit map --------------------------------------------------------------
 
-std::int32_t clsMonster::GetColour2(double pX, double pY) {
-  if (mSprites == nullptr) return kEmpty;
-  const double x = (Int(pX) - Int(mX)) * gBlockWidth;
-  const double y = (Int(pY) - Int(mY)) * gBlockHeight;
-  const std::int32_t colour = mSprites->GetPixel(x, y);
+std::int32_t clsMonster::ColourAt(double pStripX, double pStripY) const {
+  const std::int32_t colour = mSprites->GetPixel(pStripX, pStripY);
   if (colour == kEmpty) return kEmpty;
   return SolidValue(colour) ? colour : kEmpty;
+}
+
+// Whole block sizes make every cell's block lie inside the strip exactly when
+// the cell lies inside the picture, so a cell outside answers -2 and the rest
+// can be read once from the strip.
+void clsMonster::BuildCellColours() {
+  mCellColour.clear();
+  if (!(gBlockWidth >= 1 && gBlockHeight >= 1 && gBlockWidth == Int(gBlockWidth) &&
+        gBlockHeight == Int(gBlockHeight))) {
+    return;
+  }
+  mCellBlockWidth = gBlockWidth;
+  mCellBlockHeight = gBlockHeight;
+  mCellSolidValue = gSolidValue;
+  mCellColour.resize(static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight));
+  std::size_t at = 0;
+  for (std::int32_t row = 0; row < mHeight; ++row) {
+    for (std::int32_t column = 0; column < mWidth; ++column) {
+      mCellColour[at++] = ColourAt(column * gBlockWidth, row * gBlockHeight);
+    }
+  }
+}
+
+bool clsMonster::CellColoursHold() const {
+  return !mCellColour.empty() && gBlockWidth == mCellBlockWidth &&
+         gBlockHeight == mCellBlockHeight && gSolidValue == mCellSolidValue;
+}
+
+std::int32_t clsMonster::GetColour2(double pX, double pY) {
+  if (mSprites == nullptr) return kEmpty;
+  std::int64_t x = 0, y = 0, left = 0, top = 0;
+  if (CellColoursHold() && WholeCell(pX, x) && WholeCell(pY, y) && WholeCell(mX, left) &&
+      WholeCell(mY, top)) {
+    const std::int64_t column = x - left;
+    const std::int64_t row = y - top;
+    if (column < 0 || column >= mWidth || row < 0 || row >= mHeight) return kEmpty;
+    return mCellColour[static_cast<std::size_t>(row * mWidth + column)];
+  }
+  return ColourAt((Int(pX) - Int(mX)) * gBlockWidth, (Int(pY) - Int(mY)) * gBlockHeight);
 }
 
 void clsMonster::SetColour2(double pX, double pY, std::int32_t pColor) {
@@ -197,6 +244,18 @@ void clsMonster::SetColour2(double pX, double pY, std::int32_t pColor) {
   const std::int32_t x2 = RoundToEven(x1 + gBlockWidth);
   const std::int32_t y2 = RoundToEven(y1 + gBlockHeight);
   mSprites->DrawRectangle(x1, y1, x2, y2, pColor);
+
+  // The painted block holds the cell's own sample pixel and no other cell's.
+  if (!CellColoursHold()) {
+    mCellColour.clear();  // made with other settings: no longer kept up to date
+    return;
+  }
+  const double column = Int(pX) - Int(mX);
+  const double row = Int(pY) - Int(mY);
+  if (column >= 0 && column < mWidth && row >= 0 && row < mHeight) {
+    mCellColour[static_cast<std::size_t>(row * mWidth + column)] =
+        ColourAt(column * gBlockWidth, row * gBlockHeight);
+  }
 }
 
 void clsMonster::Draw() {

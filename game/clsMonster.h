@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class zumSprites3;
 
@@ -59,8 +60,20 @@ class clsMonster {
   void ReadFileName();
   void Place();
   void CarryMan(double oldX, double oldY);
+  // The answer for the strip pixel at the top-left of a cell's block.
+  std::int32_t ColourAt(double pStripX, double pStripY) const;
+  void BuildCellColours();
+  bool CellColoursHold() const;
 
   std::array<std::int32_t, 3> mMonsterMove{};
   bool mFloating = false;
   std::unique_ptr<zumSprites3> mSprites;
+  // GetColour2's answer for every cell of the picture, row by row, so that the
+  // query asked many times a frame is one array read. Painting a cell updates
+  // its answer; the block size and solid value it was made with are kept, and
+  // while they differ from the settings the strip is asked instead.
+  std::vector<std::int32_t> mCellColour;
+  double mCellBlockWidth = 0;
+  double mCellBlockHeight = 0;
+  double mCellSolidValue = 0;
 };

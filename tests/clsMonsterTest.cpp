@@ -20,6 +20,7 @@
 #include "shell/Random.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
+#include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/graphics/zumSprites3.h"
 
@@ -316,6 +317,47 @@ TEST_F(MonsterHitMapTest, PaintingACellColoursExactlyItsBlockAndDecidesItsSolidi
     EXPECT_EQ(strip.GetPixel(15, y), Rgb(96, 96, 96));
   }
   EXPECT_EQ(Monster().GetColour2(13.5, -21), Rgb(10, 166, 10));
+}
+
+// The answer straight from the strip, with the full colour conversion.
+std::int32_t FromStrip(const clsMonster& monster, double x, double y) {
+  const std::int32_t colour = monster.Sprites()->GetPixel(
+      (Int(x) - Int(monster.mX)) * gBlockWidth, (Int(y) - Int(monster.mY)) * gBlockHeight);
+  if (colour == kEmpty) return kEmpty;
+  double r, g, b, h, s, v;
+  ColorToRGB(colour, r, g, b);
+  RGBToHSV(r, g, b, h, s, v);
+  return v >= gSolidValue ? colour : kEmpty;
+}
+
+TEST_F(MonsterHitMapTest, AnswersStayThoseOfTheStripThroughPaintsMovesAndNewSettings) {
+  clsMonster& monster = Monster();
+  const auto expectAllFromStrip = [&](const char* when) {
+    for (double x = monster.mX - 2; x < monster.mX + 8; x += 0.25) {
+      for (double y = monster.mY - 2; y < monster.mY + 2; y += 0.25) {
+        ASSERT_EQ(monster.GetColour2(x, y), FromStrip(monster, x, y))
+            << when << " at " << x << ", " << y;
+      }
+    }
+  };
+  const struct {
+    double x, y, paintX;
+    std::int32_t paint;
+    double solidValue;
+  } steps[] = {
+      {10.9, -20.5, 11.5, Rgb(200, 10, 10), 0.65},
+      {-3.2, -0.1, -2.5, Rgb(100, 100, 100), 0.65},
+      {-3.2, -0.1, 1.9, Rgb(166, 0, 0), 0.7},  // 166 and 190 are no longer solid
+      {5, -40, 6.1, Rgb(0, 0, 180), 0.65},     // painted while the other value held
+  };
+  for (const auto& step : steps) {
+    monster.mX = step.x;
+    monster.mY = step.y;
+    gSolidValue = step.solidValue;
+    monster.SetColour2(step.paintX, step.y, step.paint);
+    expectAllFromStrip("after a paint");
+  }
+  gSolidValue = 0.65;
 }
 
 TEST_F(MonsterHitMapTest, TheWholeCellsOfThePositionPlaceThePictureInTheView) {
