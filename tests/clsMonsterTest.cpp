@@ -649,6 +649,24 @@ TEST_F(MonsterTest, TheMonsterCarriesOrShovesTheManIntoTheFirstFreeCell) {
     EXPECT_EQ(Man().mX, c.toX) << c.what;
     EXPECT_EQ(Man().mY, c.toY) << c.what;
   }
+
+  // Moving right and up with the man held fast in the block: the diagonal is
+  // solid, and of the two single steps the horizontal one is tried first.
+  monster.mState = 1;
+  monster.mX = 0;
+  monster.mY = -10;
+  monster.SetColour2(2, -7, 0);  // picture cell (2, 3), below his
+  monster.SetColour2(1, -8, 0);  // picture cell (1, 2), left of his
+  monster.mX = 0.95;
+  monster.mSX = 0.1 / 0.99;
+  monster.mSY = 0;
+  Man().mX = 2.5;
+  Man().mY = -7.5;  // in picture cell (2, 2)
+  Man().mAttachMonster = 1;
+  Man().mState = 1;
+  monster.Move();
+  EXPECT_EQ(Man().mX, 3.5);
+  EXPECT_EQ(Man().mY, -7.5);
 }
 
 // --- a whole game ----------------------------------------------------------------------------
