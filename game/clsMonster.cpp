@@ -113,8 +113,7 @@ void clsMonster::Initialize() {
 
   // Black pixels of a monster picture are transparent.
   auto loaded = std::make_unique<zumSprite3>();
-  loaded->Initialize(true, -1, -1, -1,
-                     platform::CurrentHost().ProgramFolder() + "/Monsters/" + mFileName, 0);
+  loaded->Initialize(true, -1, -1, -1, MonsterPicturePath(mFileName), 0);
   mWidth = loaded->Width();
   mHeight = loaded->Height();
   auto strip = std::make_unique<zumSprites3>();

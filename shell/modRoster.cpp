@@ -43,6 +43,9 @@ constexpr std::size_t kReadChunk = std::size_t{1} << 16;
 // Whether the last LoadRoster found pictures and a readable (or absent)
 // History.ini: only then may SaveHistory replace the stored file.
 bool gRosterLoadedWhole = false;
+// Where each roster entry's picture lies: the roster keeps bare names, but a
+// picture may sit in a sub-folder of Monsters.
+std::vector<std::string> gRosterPaths;
 
 enum class HistoryState { kAbsent, kRead, kUnreadable };
 
@@ -217,8 +220,10 @@ void LoadRoster() {
   clsFiles files;
   files.Initialize(ProgramPath(kMonstersFolder));
   gRoster.assign(static_cast<std::size_t>(files.Count()), RosterEntry{});
+  gRosterPaths.assign(static_cast<std::size_t>(files.Count()), std::string());
   for (std::int32_t i = 1; i <= files.Count(); ++i) {
     gRoster[static_cast<std::size_t>(i) - 1].FileName = files.Filename(i);
+    gRosterPaths[static_cast<std::size_t>(i) - 1] = files.FileNamePath(i);
   }
 
   // Entries by their compared name; pictures of different sub-folders may
@@ -293,4 +298,28 @@ bool SaveHistory() {
     // Nothing is left to tell it with; the old file is still whole.
   }
   return false;
+}
+
+std::string MonsterPicturePath(const std::string& pFileName) {
+  // The first undefeated entry of that name is the one NextMonsterFile chose;
+  // otherwise the first of that name.
+  std::size_t found = gRoster.size();
+  for (std::size_t i = 0; i < gRoster.size() && i < gRosterPaths.size(); ++i) {
+    if (gRoster[i].FileName != pFileName) continue;
+    if (found == gRoster.size()) found = i;
+    if (gRoster[i].Defeats == 0) {
+      found = i;
+      break;
+    }
+  }
+  const std::string folder = ProgramPath(kMonstersFolder);
+  if (found < gRosterPaths.size() && gRosterPaths.size() == gRoster.size()) {
+    const std::string& path = gRosterPaths[found];
+    // Only a listing of this program's Monsters folder that ends in this name.
+    if (path.compare(0, folder.size(), folder) == 0 && path.size() > pFileName.size() &&
+        path.compare(path.size() - pFileName.size(), pFileName.size(), pFileName) == 0) {
+      return path;
+    }
+  }
+  return folder + "/" + pFileName;
 }

@@ -32,3 +32,7 @@ void RecordDefeat(const std::string& pFileName);
 // throws, so the top-level error handler may call it too; a failed save shows
 // an "Error:" message. True when History.ini now holds the roster.
 bool SaveHistory();
+
+// The full path of the monster picture with that bare file name, in
+// whichever sub-folder of Monsters it was listed.
+std::string MonsterPicturePath(const std::string& pFileName);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
@@ -204,6 +205,23 @@ TEST(MainTest, AWholeRunEndsWithEscapeAndSavesTheHistory) {
   EXPECT_EQ(world.Host().Frame(), 12);
   EXPECT_EQ(world.Host().OpenWindowCount(), 0);
   EXPECT_TRUE(std::filesystem::exists(world.Folder() / "History.ini"));
+  gNotice.reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainTest, APictureInASubFolderBecomesAMonster) {
+  TestWorld world;
+  world.WriteNotices();
+  world.WritePicture("Monsters/deep/er/1 Hidden.gif", 6, 4,
+                     [](std::int32_t, std::int32_t) { return 0xFFFFFFu; });
+  StartUp();
+  RunFramePass();
+  EXPECT_EQ(frmMain->Monster(1).mFileName, "1 Hidden.gif");
+  EXPECT_EQ(frmMain->Monster(1).mWidth, 6);
+  ShutDown();
   gNotice.reset();
 }
 
