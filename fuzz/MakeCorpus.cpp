@@ -1,0 +1,106 @@
+// Writes the seed corpora of the fuzz targets, one folder per target, from
+// inputs made here: History.ini texts, monster file names, nested-tag files
+// and small pictures written by the drawing layer.
+//
+//   morrowgate_make_corpus FOLDER
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/PictureFile.h"
+#include "platform/gdi/Gdi.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteText(const fs::path& folder, int index, const std::string& text) {
+  fs::create_directories(folder);
+  std::ofstream(folder / ("seed" + std::to_string(index)), std::ios::binary) << text;
+}
+
+void WriteTexts(const fs::path& folder, const std::vector<std::string>& texts) {
+  for (std::size_t i = 0; i < texts.size(); ++i) WriteText(folder, static_cast<int>(i), texts[i]);
+}
+
+// A GIF of the given size with stripes of the given colours.
+void WritePicture(const fs::path& path, std::int32_t w, std::int32_t h,
+                  const std::vector<std::uint32_t>& colours) {
+  gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(w, h);
+  const gdi::PixelView pixels = gdi::GetBitmapPixels(bitmap);
+  for (std::int32_t y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels.data) +
+                                                 std::ptrdiff_t{y} * pixels.strideBytes);
+    for (std::int32_t x = 0; x < w; ++x) row[x] = colours[(x + 2 * y) % colours.size()];
+  }
+  platform::SavePictureAsGif(bitmap, path.string());
+  gdi::DeleteBitmap(bitmap);
+}
+
+// A 2 x 2 uncompressed 24-bit BMP, written byte by byte.
+std::string TinyBmp() {
+  std::string b = "BM";
+  auto put32 = [&b](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  auto put16 = [&b](std::uint16_t v) {
+    b.push_back(static_cast<char>(v & 0xFF));
+    b.push_back(static_cast<char>(v >> 8));
+  };
+  put32(14 + 40 + 16);
+  put32(0);
+  put32(14 + 40);
+  put32(40);
+  put32(2);
+  put32(2);
+  put16(1);
+  put16(24);
+  put32(0);
+  put32(16);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  // Two rows of two pixels (BGR), each padded to 8 bytes.
+  b += std::string("\xFF\xFF\xFF\x00\x00\xFF\x00\x00", 8);
+  b += std::string("\x00\xFF\xFF\x3C\xE6\xE6\x00\x00", 8);
+  return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: morrowgate_make_corpus FOLDER\n");
+    return 2;
+  }
+  const fs::path out = argv[1];
+
+  WriteTexts(out / "history",
+             {"1 Imp 5.gif,3\r\n2 Toad 10-1.gif,0\r\n", " 1 imp 5.GIF , 2.5 \r\n1 Imp 5.gif,7\r",
+              "no comma\r\n,\r\n2 Toad 10-1.gif,\r\n,4\r\na,b,c\r\n",
+              "1 Imp 5.gif,12abc\n2 Toad 10-1.gif,-3\r\n"});
+  WriteTexts(out / "monster_name",
+             {"12 Big_Bob 5-10-20.png", "1 Imp 0", "3 Drifter 40-41-42.gif", "7", "x Name  -.gif",
+              "9 Odd 1.5-2.5-x.bmp", ".gif", "5 A 1-2-3-4-5"});
+  WriteTexts(out / "xml",
+             {"<root><name>Imp</name><list><item>1</item><item>2</item></list></root>",
+              "<a><b><c>text</c></b></a>", "<root>\r\n  <bad>x</bad>\r\n  <open>\r\n</root>",
+              "<!-- note --><root><x/></root>", "</close><root>& <</root>"});
+
+  for (const char* target : {"picture", "strip"}) {
+    const fs::path folder = out / target;
+    fs::create_directories(folder);
+    WritePicture(folder / "stripes.gif", 7, 5, {0x000000, 0xFFFFFF, 0x00FFFF, 0x0000FF});
+    WritePicture(
+        folder / "many.gif", 16, 16,
+        {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x3CE6E6, 0xFF00FF, 0x00FF00, 0x808080,
+         0x123456, 0x654321, 0xABCDEF, 0xFEDCBA, 0x0F0F0F, 0xF0F0F0, 0x777777, 0x010101});
+    std::ofstream(folder / "tiny.bmp", std::ios::binary) << TinyBmp();
+  }
+  return 0;
+}
