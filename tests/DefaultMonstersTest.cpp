@@ -12,15 +12,22 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/clsMan.h"
+#include "game/clsMonster.h"
+#include "game/frmMain.h"
 #include "shell/Numbers.h"
+#include "shell/Random.h"
 #include "shell/clsFiles.h"
 #include "shell/modMain.h"
+#include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
 
@@ -329,6 +336,120 @@ TEST(DefaultMonsters, CoverTheGame) {
   EXPECT_GT(tallest, 600);
   EXPECT_LE(smallest, 80 * 80);
   EXPECT_GE(largest, 300 * 300);
+}
+
+// A whole headless game against the default monsters. The swordsman is set
+// down on the flesh of each one in turn rather than walked there; the F key
+// takes the monster's hit points, and a full strike into the flesh ends it.
+class DefaultGame {
+ public:
+  DefaultGame() {
+    world_.WriteNotices();
+    std::filesystem::copy(kMonsters, world_.Folder() / "Monsters");
+    Randomize(11);
+    StartUp();
+    RunFramePass();
+  }
+  ~DefaultGame() {
+    if (!ended_) ShutDown();
+    gNotice.reset();
+  }
+  // Ends the game as the player would; History.ini is written.
+  std::string EndAndReadHistory() {
+    ShutDown();
+    ended_ = true;
+    std::ifstream file(world_.Folder() / "History.ini", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+
+  // Runs frames until the condition holds; false when it never did.
+  template <typename Condition>
+  bool RunUntil(Condition condition, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (condition()) return true;
+      RunFramePass();
+    }
+    return condition();
+  }
+  void Tap(std::uint8_t key) {
+    const std::int32_t next = world_.Host().Frame() + 1;
+    world_.Host().ScheduleKeyPress(next, key);
+    world_.Host().ScheduleKeyRelease(next + 1, key);
+    RunFramePass();
+    RunFramePass();
+    RunFramePass();
+  }
+  void Press(std::uint8_t key) { world_.Host().ScheduleKeyPress(world_.Host().Frame() + 1, key); }
+  void Release(std::uint8_t key) {
+    world_.Host().ScheduleKeyRelease(world_.Host().Frame() + 1, key);
+  }
+
+  // Stands the man on a flesh cell of the monster that lies above the
+  // ground, with free space over it.
+  bool StandOnFlesh() {
+    clsMonster& m = frmMain->Monster(1);
+    const int left = static_cast<int>(Int(m.mX));
+    const int top = static_cast<int>(Int(m.mY));
+    for (int y = top + 1; y <= 0; ++y) {
+      for (int x = left; x < left + m.mWidth; ++x) {
+        if (m.GetColour2(x, y) == gFleshColour && frmMain->GetColour(x, y - 1) == -2) {
+          clsMan& man = *frmMain->mMan;
+          man.mX = x + 0.5;
+          man.mY = y - 1;
+          man.mSX = man.mSY = 0;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool ended_ = false;
+  TestWorld world_{[] {
+    platform::HeadlessHost::Options options;
+    options.screenWidth = 640;
+    options.screenHeight = 480;
+    return options;
+  }()};
+};
+
+TEST(DefaultMonsters, AGameDefeatsThemAllInOrder) {
+  constexpr std::uint8_t kF = 70, kX = 88, kZ = 90;
+  const auto names = DefaultMonsterNames();
+  ASSERT_GE(names.size(), 6u);
+  DefaultGame game;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    clsMonster& monster = frmMain->Monster(1);
+    ASSERT_EQ(monster.mFileName, name);
+    ASSERT_TRUE(game.RunUntil([&] { return monster.mState == 2; }, 3000));
+    for (int i = 0; i < 3; ++i) game.Tap(kF);
+    ASSERT_EQ(monster.mHitTotal, 0);
+    // A rising and sinking monster may be under the ground for a while.
+    ASSERT_TRUE(game.RunUntil([&] { return game.StandOnFlesh(); }, 1500));
+    game.Press(kX);
+    game.Press(kZ);
+    for (int i = 0; i < 70; ++i) RunFramePass();
+    game.Release(kZ);
+    ASSERT_TRUE(game.RunUntil([&] { return monster.mState == 3; }, 5));
+    game.Release(kX);
+    ASSERT_EQ(frmMain->mMan->mState, 1);
+    // Well away from the shaking, sinking body.
+    frmMain->mMan->mX = monster.mX - 150;
+    frmMain->mMan->mY = 0;
+    ASSERT_TRUE(game.RunUntil([&] { return monster.mFileName != name; }, 2000))
+        << "man " << frmMain->mMan->mState << " at " << frmMain->mMan->mX << ", "
+        << frmMain->mMan->mY << "; monster " << monster.mState << " at " << monster.mX << ", "
+        << monster.mY;
+  }
+  EXPECT_EQ(gMonstersLeft, 0);
+  ASSERT_TRUE(gNotice);
+  EXPECT_EQ(gNotice->Width(), 200);  // the stand-in for the success notice
+
+  std::string expected;
+  for (const std::string& name : names) expected += name + ",1\r\n";
+  EXPECT_EQ(game.EndAndReadHistory(), expected);
 }
 
 }  // namespace

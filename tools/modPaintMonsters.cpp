@@ -373,6 +373,32 @@ void PaintStoneColossus(const std::string& path) {
                                                      {40, 280, 30, 320}}) {
     c.Line(k[0], k[1], k[2], k[3], kCrack, 1);
   }
+  // Light from the left: the right side of each limb lies in shade.
+  constexpr std::int32_t kStoneShade = Rgb(150, 146, 172);
+  c.Polygon({{150, 384}, {164, 384}, {168, 622}, {156, 622}}, kStoneShade);
+  c.Polygon({{160, 206}, {188, 206}, {172, 368}, {152, 368}}, kStoneShade);
+  c.Line(196, 222, 212, 330, kStoneShade, 6);
+  c.Line(210, 334, 202, 426, kStoneShade, 5);
+  c.Polygon({{118, 140}, {138, 150}, {134, 172}, {118, 178}}, kStoneShade);
+  // Courses of masonry across the body.
+  for (int y : {246, 290, 334}) c.Line(58, y, 160, y, kCrack, 1);
+  for (int y : {420, 470, 540, 590}) {
+    c.Line(66, y, 86, y, kCrack, 1);
+    c.Line(134, y, 158, y, kCrack, 1);
+  }
+  // A heavy brow, a nose and a beard of stone.
+  c.Polygon({{80, 146}, {140, 146}, {136, 152}, {84, 152}}, kStoneShade);
+  c.Polygon({{108, 152}, {114, 166}, {104, 166}}, kStoneShade);
+  c.Polygon({{92, 176}, {128, 176}, {118, 196}, {110, 200}, {102, 196}}, kStoneLight);
+  // Belt studs and a vine with leaves winding up the left leg and body.
+  for (int x = 56; x < 170; x += 14) c.Ellipse(x, 377, 3, 2, kArmour);
+  int vx = 64;
+  for (int y = 612; y > 220; y -= 8) {
+    const int nx = 64 + static_cast<int>(std::lround(10 * std::sin(y / 23.0)));
+    c.Line(vx, y, nx, y - 8, kGrip, 2);
+    if (y % 24 == 12) c.Ellipse(nx + 3, y - 4, 3, 1, kGrip);
+    vx = nx;
+  }
   // Flesh: the eye, a wound in the left flank, the left knee.
   c.Ellipse(41, 300, 4, 4, kFlesh);
   c.Ellipse(60, 480, 3, 3, kFlesh);
