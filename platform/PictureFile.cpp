@@ -91,7 +91,8 @@ LoadedPicture LoadPictureFile(const std::string& path) {
   }
   std::int64_t claimedWidth, claimedHeight;
   ClaimedSize(path, claimedWidth, claimedHeight);
-  if (claimedWidth * claimedHeight > gdi::kMaxBitmapPixels) {
+  // Divided, not multiplied: a header may claim sizes whose product overflows.
+  if (claimedWidth > 0 && claimedHeight > gdi::kMaxBitmapPixels / claimedWidth) {
     return Problem(PictureProblem::kTooBig, "The picture '" + path + "' is too big");
   }
 
@@ -100,6 +101,12 @@ LoadedPicture LoadPictureFile(const std::string& path) {
   if (decoded == nullptr) {
     return Problem(PictureProblem::kUnreadable,
                    "Can't read the picture '" + path + "': " + IMG_GetError());
+  }
+  // A frame may be larger than the size its header claims (a GIF's image
+  // block): refuse it before the conversion allocates four bytes a pixel.
+  if (std::int64_t{decoded->w} * decoded->h > gdi::kMaxBitmapPixels) {
+    SDL_FreeSurface(decoded);
+    return Problem(PictureProblem::kTooBig, "The picture '" + path + "' is too big");
   }
   // A colour key (a GIF's transparent index) becomes alpha 0 in the conversion.
   Uint32 key = 0;
