@@ -127,6 +127,36 @@ TEST_F(GdiPictureFileTest, WhatIsNotAPictureGivesNoBitmapAndAReason) {
   }
 }
 
+// Headers claiming sizes whose product overflows, and a GIF whose one image
+// block is far larger than its screen: refused as too big, before decoding.
+TEST_F(GdiPictureFileTest, GiganticClaimedSizesAreRefusedAsTooBig) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } kCases[] = {
+      {"huge.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+                               "\x08\x02\0\0\0",
+                               29)},
+      {"huge.bmp",
+       std::string("BM\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xFF\xFF\xFF\x7F\xFF\xFF\xFF\x7F", 26)},
+      {"block.gif", std::string("\x47\x49\x46\x38\x37\x61\x07\x00\x05\x00\xF1\x00\x00\x00\x00\x00"
+                                "\xFF\xFF\xFF\xFF\xFF\x00\xFF\x00\x00\x2C\x00\x00\x02\x0A\x44\x35"
+                                "\x26\xA8\xD9\xCA\x8E\x93\x47\x49\x46\x38\x37\x61\x07\x00\x05\x00"
+                                "\xF1\x00\x00\x00\x00\x00\xFF\xFF\xFF\xFF\xFF\x00\xFF\x00\x00\x2C"
+                                "\x00\x00\x02\x0A\x44\x35\x26\xA8\xD9\xCA\x8E\x93\xAA\x00\xAA\x00"
+                                "\x00\x3B",
+                                82)},
+  };
+  for (const auto& c : kCases) {
+    const std::string path = (folder_ / c.name).string();
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    const platform::LoadedPicture loaded = platform::LoadPictureFile(path);
+    EXPECT_EQ(loaded.bitmap, nullptr) << c.name;
+    EXPECT_EQ(loaded.problem, platform::PictureProblem::kTooBig) << c.name;
+    if (loaded.bitmap) gdi::DeleteBitmap(loaded.bitmap);
+  }
+}
+
 TEST_F(GdiPictureFileTest, WritingWhereNoFileCanBeMadeFails) {
   gdi::HBITMAP bitmap = Painted(2, 2, [](int, int) -> gdi::COLORREF { return 0; });
   std::string message;
