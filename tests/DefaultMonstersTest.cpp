@@ -346,8 +346,7 @@ class DefaultGame {
   DefaultGame() {
     world_.WriteNotices();
     std::filesystem::copy(kMonsters, world_.Folder() / "Monsters");
-    Randomize(11);
-    StartUp();
+    StartUp(11);
     RunFramePass();
   }
   ~DefaultGame() {
@@ -424,15 +423,25 @@ TEST(DefaultMonsters, AGameDefeatsThemAllInOrder) {
     clsMonster& monster = frmMain->Monster(1);
     ASSERT_EQ(monster.mFileName, name);
     ASSERT_TRUE(game.RunUntil([&] { return monster.mState == 2; }, 3000));
+    ASSERT_EQ(frmMain->mMan->mState, 1);
     for (int i = 0; i < 3; ++i) game.Tap(kF);
     ASSERT_EQ(monster.mHitTotal, 0);
     // A rising and sinking monster may be under the ground for a while.
     ASSERT_TRUE(game.RunUntil([&] { return game.StandOnFlesh(); }, 1500));
+    // Charge while holding on to the flesh, set back on it every frame as
+    // the monster moves under him; let go of Z there and the strike goes
+    // straight down.
     game.Press(kX);
     game.Press(kZ);
-    for (int i = 0; i < 70; ++i) RunFramePass();
-    game.Release(kZ);
-    ASSERT_TRUE(game.RunUntil([&] { return monster.mState == 3; }, 5));
+    for (int i = 0; i < 72; ++i) {
+      ASSERT_TRUE(game.StandOnFlesh());
+      if (i == 70) game.Release(kZ);
+      RunFramePass();
+    }
+    ASSERT_TRUE(game.RunUntil([&] { return monster.mState == 3; }, 5))
+        << "man " << frmMain->mMan->mState << " at " << frmMain->mMan->mX << ", "
+        << frmMain->mMan->mY << " holding " << frmMain->mMan->mAttachMonster << "; monster at "
+        << monster.mX << ", " << monster.mY << " hit total " << monster.mHitTotal;
     game.Release(kX);
     ASSERT_EQ(frmMain->mMan->mState, 1);
     // Well away from the shaking, sinking body.
