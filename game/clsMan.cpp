@@ -38,10 +38,6 @@ constexpr std::int32_t kPhaseHitPoints = 400;
 constexpr std::int32_t kMarkRadius = 12;
 constexpr std::int32_t kCutGrey = 96 + 256 * 96 + 65536 * 96;
 
-constexpr std::int32_t Rgb(int r, int g, int b) {
-  return r + 256 * g + 65536 * b;
-}
-
 std::int32_t Query(double x, double y) {
   return frmMain->GetColour(x, y);
 }
@@ -154,7 +150,7 @@ void clsMan::SwordHit() {
 
   const bool phaseOver = monster.mHitPoint <= 0;
   const std::int32_t d = phaseOver ? 2 : 1;
-  const std::int32_t colour = phaseOver ? 0 : Rgb(128, 128, 128);
+  const std::int32_t colour = phaseOver ? 0 : RGB(128, 128, 128);
   for (std::int32_t n = 0; n < (2 * d + 1) * (2 * d + 1); ++n) {
     const double r1 = Rnd();
     const double r2 = Rnd();
@@ -194,7 +190,7 @@ void clsMan::Die(std::int32_t pType) {
       double sx = std::cos(angle) * (2 * r2 - 1);
       const double sy = std::sin(angle) / 4;
       if (r3 < 0.5) sx *= 10;
-      Particles().Add(mX, mY, sx, sy, 1, Rgb(255, 0, 0));
+      Particles().Add(mX, mY, sx, sy, 1, RGB(255, 0, 0));
     }
   } else {
     // Touched the deadly red: dark red flying upward, half of it steeply.
@@ -208,7 +204,7 @@ void clsMan::Die(std::int32_t pType) {
         sx /= 2;
         sy *= 4;
       }
-      Particles().Add(mX, mY, sx, sy, 1, Rgb(128, 0, 0));
+      Particles().Add(mX, mY, sx, sy, 1, RGB(128, 0, 0));
     }
   }
 
@@ -489,12 +485,12 @@ void clsMan::Draw() {
 
   const std::int32_t px = cellLeft(Int(mX));
   const std::int32_t py = cellTop(Int(mY));
-  fillCell(Int(mX), Int(mY), mRecover > 0 ? Rgb(255, 128, 255) : Rgb(255, 0, 0));
+  fillCell(Int(mX), Int(mY), mRecover > 0 ? RGB(255, 128, 255) : RGB(255, 0, 0));
 
   if (mSwordLength != 0) {
     const std::int32_t v = (mSwordShowFrames + 15) * 10;
     for (std::int32_t i = 1; i <= mSwordLength; ++i) {
-      fillCell(Int(mX) + i * mSwordX, Int(mY) + i * mSwordY, Rgb(v, v, 0));
+      fillCell(Int(mX) + i * mSwordX, Int(mY) + i * mSwordY, RGB(v, v, 0));
     }
     mSwordShowFrames += 1;
     if (mSwordShowFrames == kBladeFrames) {
@@ -513,7 +509,7 @@ void clsMan::Draw() {
         RoundToEven(gBlockWidth * monster.mX + gScrollX + gBlockWidth * monster.mWidth / 2);
     const double centreY =
         gBlockHeight * monster.mY + gScrollY + gBlockHeight * monster.mHeight / 2;
-    const std::int32_t white = Rgb(255, 255, 255);
+    const std::int32_t white = RGB(255, 255, 255);
     DrawLineDC(dc, px, py - 1, tx, RoundToEven(centreY), white, 2);
     DrawLineDC(dc, px, py - 1, tx, RoundToEven(centreY - 5), white, 2);
   }

@@ -14,18 +14,14 @@
 
 namespace {
 
-constexpr std::int32_t Rgb(int r, int g, int b) {
-  return r + 256 * g + 65536 * b;
-}
-
-constexpr std::int32_t kBackground = Rgb(213, 210, 190);
-constexpr std::int32_t kWhite = Rgb(255, 255, 255);
-constexpr std::int32_t kWeakMonster = Rgb(255, 255, 0);
-constexpr std::int32_t kWeakGrip = Rgb(128, 128, 192);
-constexpr std::int32_t kChargedSword = Rgb(192, 128, 128);
-constexpr std::int32_t kGround = Rgb(192, 218, 117);
-constexpr std::int32_t kCaption = Rgb(195, 190, 130);
-constexpr std::int32_t kCaptionUnderlay = Rgb(128, 128, 128);
+constexpr std::int32_t kBackground = RGB(213, 210, 190);
+constexpr std::int32_t kWhite = RGB(255, 255, 255);
+constexpr std::int32_t kWeakMonster = RGB(255, 255, 0);
+constexpr std::int32_t kWeakGrip = RGB(128, 128, 192);
+constexpr std::int32_t kChargedSword = RGB(192, 128, 128);
+constexpr std::int32_t kGround = RGB(192, 218, 117);
+constexpr std::int32_t kCaption = RGB(195, 190, 130);
+constexpr std::int32_t kCaptionUnderlay = RGB(128, 128, 128);
 constexpr std::int32_t kRightAligned = 2;
 
 gdi::HDC View() {

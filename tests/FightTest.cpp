@@ -9,19 +9,17 @@
 #include "shell/Random.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
+#include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/input/clsKeyboard.h"
 
 namespace {
 
-constexpr std::int32_t Rgb(int r, int g, int b) {
-  return r + 256 * g + 65536 * b;
-}
-constexpr std::int32_t kWhite = Rgb(255, 255, 255);
-constexpr std::int32_t kYellow = Rgb(255, 255, 0);
-constexpr std::int32_t kRed = Rgb(255, 0, 0);
-constexpr std::int32_t kShade = Rgb(40, 40, 40);  // see-through to the swordsman
-constexpr std::int32_t kCutGrey = Rgb(96, 96, 96);
+constexpr std::int32_t kWhite = RGB(255, 255, 255);
+constexpr std::int32_t kYellow = RGB(255, 255, 0);
+constexpr std::int32_t kRed = RGB(255, 0, 0);
+constexpr std::int32_t kShade = RGB(40, 40, 40);  // see-through to the swordsman
+constexpr std::int32_t kCutGrey = RGB(96, 96, 96);
 
 constexpr std::uint8_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
 constexpr std::uint8_t kZ = 90, kX = 88, kF = 70, kSpace = 32, kC = 67;
@@ -99,9 +97,9 @@ TEST_F(FightTest, GripColoursInTheEightNeighbours) {
       {"white below", kWhite, 0, 1, true},
       {"mark green", gMarkColour, 0, -1, true},
       {"pure yellow", kYellow, 1, 0, false},
-      {"light yellow", Rgb(230, 230, 60), 1, 0, true},
-      {"mark hue, saturation exactly 0.6", Rgb(207, 255, 102), 1, 0, false},
-      {"mark hue, saturation exactly 0.8", Rgb(191, 255, 51), 1, 0, false},
+      {"light yellow", RGB(230, 230, 60), 1, 0, true},
+      {"mark hue, saturation exactly 0.6", RGB(207, 255, 102), 1, 0, false},
+      {"mark hue, saturation exactly 0.8", RGB(191, 255, 51), 1, 0, false},
       {"white in his own cell", kWhite, 0, 0, false},
       {"red", kRed, 1, 0, false},
       {"shading", kShade, 1, 0, false},
@@ -382,7 +380,7 @@ TEST_F(FightTest, DeathThrowsParticlesPutsUpTheNoticeAndSendsTheMonsterBackToRis
     std::int32_t type;
     std::int32_t particles;
     std::int32_t colour;
-  } cases[] = {{1, 200, kRed}, {2, 100, Rgb(128, 0, 0)}, {7, 100, Rgb(128, 0, 0)}};
+  } cases[] = {{1, 200, kRed}, {2, 100, RGB(128, 0, 0)}, {7, 100, RGB(128, 0, 0)}};
   for (const auto& c : cases) {
     frmMain->mParticles->Initialize();
     gNotice.reset();

@@ -30,10 +30,6 @@ constexpr std::int32_t kEmpty = -2;
 constexpr std::int32_t kNoSense = -2147221494;  // 0x8004000A
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-constexpr std::int32_t Rgb(int r, int g, int b) {
-  return r + 256 * g + 65536 * b;
-}
-
 std::uint32_t AllWhite(std::int32_t, std::int32_t) {
   return kWhite;
 }
@@ -250,7 +246,7 @@ TEST_F(MonsterTest, WithEveryPictureDefeatedTheMonsterHasNoPictureAndDoesNothing
   EXPECT_EQ(monster.mFileName, "");
   EXPECT_EQ(monster.Sprites(), nullptr);
   EXPECT_EQ(monster.GetColour2(1, -1), kEmpty);
-  monster.SetColour2(1, -1, Rgb(255, 255, 255));
+  monster.SetColour2(1, -1, RGB(255, 255, 255));
   EXPECT_EQ(monster.GetColour2(1, -1), kEmpty);
   monster.Move();
   EXPECT_EQ(monster.mY, -2);
@@ -262,8 +258,8 @@ TEST_F(MonsterTest, WithEveryPictureDefeatedTheMonsterHasNoPictureAndDoesNothing
 // One row of cells: white, grey 165, grey 166, (10, 166, 10), black, red.
 std::uint32_t Swatches(std::int32_t x, std::int32_t) {
   const std::int32_t colours[] = {
-      Rgb(255, 255, 255), Rgb(165, 165, 165), Rgb(166, 166, 166), Rgb(10, 166, 10), 0,
-      Rgb(255, 0, 0)};
+      RGB(255, 255, 255), RGB(165, 165, 165), RGB(166, 166, 166), RGB(10, 166, 10), 0,
+      RGB(255, 0, 0)};
   return static_cast<std::uint32_t>(colours[x]);
 }
 
@@ -284,8 +280,8 @@ TEST_F(MonsterHitMapTest, OnlyOpaqueCellsWhoseBrightestChannelIsAtLeast166AreSol
     std::int32_t expected;
   } cases[] = {
       {10.0, -21, 16777215},           {10.99, -20.01, 16777215},     {11.5, -21, kEmpty},
-      {12.5, -21, Rgb(166, 166, 166)}, {13.5, -21, Rgb(10, 166, 10)}, {14.5, -21, kEmpty},
-      {15.5, -21, Rgb(255, 0, 0)},     {9.99, -21, kEmpty},           {16.0, -21, kEmpty},
+      {12.5, -21, RGB(166, 166, 166)}, {13.5, -21, RGB(10, 166, 10)}, {14.5, -21, kEmpty},
+      {15.5, -21, RGB(255, 0, 0)},     {9.99, -21, kEmpty},           {16.0, -21, kEmpty},
       {10.0, -21.01, kEmpty},          {10.0, -20.0, kEmpty},
   };
   for (const auto& c : cases) {
@@ -300,8 +296,8 @@ TEST_F(MonsterHitMapTest, PaintingACellColoursExactlyItsBlockAndDecidesItsSolidi
     std::int32_t colour, answer;
   } cases[] = {
       {10.2, gMarkColour, gMarkColour},                // a mark on flesh stays solid
-      {14.7, Rgb(255, 255, 255), Rgb(255, 255, 255)},  // a transparent cell painted becomes opaque
-      {15.0, Rgb(96, 96, 96), kEmpty},                 // a cut cell is no longer solid
+      {14.7, RGB(255, 255, 255), RGB(255, 255, 255)},  // a transparent cell painted becomes opaque
+      {15.0, RGB(96, 96, 96), kEmpty},                 // a cut cell is no longer solid
   };
   for (const auto& c : cases) {
     Monster().SetColour2(c.x, -20.3, c.colour);
@@ -311,12 +307,12 @@ TEST_F(MonsterHitMapTest, PaintingACellColoursExactlyItsBlockAndDecidesItsSolidi
   const zumSprites3& strip = *Monster().Sprites();
   for (std::int32_t y = 0; y < 6; ++y) {
     EXPECT_EQ(strip.GetPixel(2, y), gMarkColour);
-    EXPECT_EQ(strip.GetPixel(3, y), Rgb(165, 165, 165));
-    EXPECT_EQ(strip.GetPixel(11, y), Rgb(10, 166, 10));
-    EXPECT_EQ(strip.GetPixel(12, y), Rgb(255, 255, 255));
-    EXPECT_EQ(strip.GetPixel(15, y), Rgb(96, 96, 96));
+    EXPECT_EQ(strip.GetPixel(3, y), RGB(165, 165, 165));
+    EXPECT_EQ(strip.GetPixel(11, y), RGB(10, 166, 10));
+    EXPECT_EQ(strip.GetPixel(12, y), RGB(255, 255, 255));
+    EXPECT_EQ(strip.GetPixel(15, y), RGB(96, 96, 96));
   }
-  EXPECT_EQ(Monster().GetColour2(13.5, -21), Rgb(10, 166, 10));
+  EXPECT_EQ(Monster().GetColour2(13.5, -21), RGB(10, 166, 10));
 }
 
 // The answer straight from the strip, with the full colour conversion.
@@ -345,10 +341,10 @@ TEST_F(MonsterHitMapTest, AnswersStayThoseOfTheStripThroughPaintsMovesAndNewSett
     std::int32_t paint;
     double solidValue;
   } steps[] = {
-      {10.9, -20.5, 11.5, Rgb(200, 10, 10), 0.65},
-      {-3.2, -0.1, -2.5, Rgb(100, 100, 100), 0.65},
-      {-3.2, -0.1, 1.9, Rgb(166, 0, 0), 0.7},  // 166 and 190 are no longer solid
-      {5, -40, 6.1, Rgb(0, 0, 180), 0.65},     // painted while the other value held
+      {10.9, -20.5, 11.5, RGB(200, 10, 10), 0.65},
+      {-3.2, -0.1, -2.5, RGB(100, 100, 100), 0.65},
+      {-3.2, -0.1, 1.9, RGB(166, 0, 0), 0.7},  // 166 and 190 are no longer solid
+      {5, -40, 6.1, RGB(0, 0, 180), 0.65},     // painted while the other value held
   };
   for (const auto& step : steps) {
     monster.mX = step.x;

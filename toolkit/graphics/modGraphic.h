@@ -32,6 +32,11 @@ void DrawLineDC(gdi::HDC pHDC, std::int32_t pX1, std::int32_t pY1, std::int32_t 
 void FillRectangleDC(gdi::HDC pHDC, std::int32_t pX1, std::int32_t pY1, std::int32_t pX2,
                      std::int32_t pY2, std::int32_t pColor);
 
+// A colour value from its channels: red + 256 * green + 65536 * blue.
+constexpr std::int32_t RGB(int pRed, int pGreen, int pBlue) {
+  return pRed + 256 * pGreen + 65536 * pBlue;
+}
+
 // Splits red + 256 * green + 65536 * blue into its channels.
 void ColorToRGB(std::int32_t pColor, double& pRed, double& pGreen, double& pBlue);
 
