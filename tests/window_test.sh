@@ -23,7 +23,10 @@ screen_height=768
 work="$(mktemp -d)"
 pid=""
 cleanup() {
-  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,29 +43,38 @@ fail() {
   exit 1
 }
 
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds,
+# for at most SECONDS of wall-clock time.
 wait_until() {
-  local tenths=$(($1 * 10))
+  local end=$((SECONDS + $1))
   shift
-  for ((i = 0; i < tenths; i++)); do
+  while ((SECONDS < end)); do
     "$@" && return 0
     sleep 0.1
   done
-  return 1
+  "$@"
 }
 
 running() { kill -0 "$pid" 2>/dev/null; }
 stopped() { ! running; }
 
+# A message box carries the same title, so every window of that name is looked at.
 window=""
-find_window() {
-  running || fail "the program ended before its window appeared"
-  window="$(xdotool search --name '^Morrowgate$' 2>/dev/null | head -n 1)" && [[ -n "$window" ]]
-}
-
 geometry=""
 covers_screen() {
-  geometry="$(xwininfo -id "$window" 2>/dev/null)" || return 1
+  running || fail "the program ended before its window covered the screen"
+  local candidate
+  for candidate in $(xdotool search --name '^Morrowgate$' 2>/dev/null); do
+    if window_covers_screen "$candidate"; then
+      window="$candidate"
+      return 0
+    fi
+  done
+  return 1
+}
+
+window_covers_screen() {
+  geometry="$(xwininfo -id "$1" 2>/dev/null)" || return 1
   local x y width height state
   x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")"
   y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")"
@@ -73,13 +85,18 @@ covers_screen() {
      "$state" == IsViewable ]]
 }
 
+# In a sanitizer build, leak checking stays off for the real program: SDL 2.26
+# keeps two pixel formats after a texture is drawn and libdbus leaks without a
+# session bus, and neither leaves a stack that a suppression could match. The
+# unit tests check our own code for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 start_game() {
   (cd "$work" && exec ./morrowgate 2>"$work/stderr") &
   pid=$!
-  wait_until 30 find_window || fail "no window named Morrowgate within 30 s"
-  wait_until 10 covers_screen ||
-    fail "the window does not cover the ${screen_width}x${screen_height} screen:
-$geometry"
+  wait_until 30 covers_screen ||
+    fail "no window named Morrowgate covers the ${screen_width}x${screen_height} screen within 30 s
+${geometry:-(no such window)}"
 }
 
 expect_clean_exit() {
