@@ -73,11 +73,15 @@ class Bot {
       return {FlyKey(dead_)};
     }
     if (monster.mState != 2) return {};
+    // After a long enough fight, let go and walk into the monster's face.
+    if (man.mAttachMonster != 0) ++fought_;
+    if (fought_ > 600) return {kRight};
     if (man.mAttachMonster == 0 && man.mX < monster.mX - 1.2) return {kRight};
-    // Hold on, climb a little, charge and strike, and take hit points with F.
+    // Hold on and climb, charging and striking on the way, and take hit
+    // points with F.
     const std::int64_t t = frame_ % 120;
     std::set<std::uint8_t> keys{kX};
-    if (t < 20) keys.insert(kUp);
+    if (frame_ % 6 < 3) keys.insert(kUp);  // each press climbs a step
     if (t >= 20 && t < 100) keys.insert(kZ);
     if (t == 105 || t == 110) keys.insert(kF);
     return keys;
@@ -92,6 +96,7 @@ class Bot {
  private:
   std::int64_t frame_ = 0;
   std::int64_t dead_ = 0;
+  std::int64_t fought_ = 0;
 };
 
 }  // namespace
@@ -121,10 +126,11 @@ ReplayWorld::ReplayWorld(Monster monster, Scenery scenery)
     }
   } else {
     // 24 x 30 and still: light yellow to climb, white flesh and a strong
-    // yellow plate on its left face, a red crest that kills on top.
+    // yellow plate on its left face, red that kills on top and at the foot
+    // of that face.
     WritePicture(folder_ / "Monsters" / "1 Crested 0.gif", 24, 30,
                  [](std::int32_t x, std::int32_t y) -> std::uint32_t {
-                   if (y < 3) return 0x0000FF;
+                   if (y < 3 || (x < 3 && y >= 27)) return 0x0000FF;
                    if (x < 3 && y >= 10 && y <= 14) return 0xFFFFFF;
                    if (x < 3 && (y == 20 || y == 21)) return 0x00FFFF;
                    return 0x3CE6E6;

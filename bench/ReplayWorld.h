@@ -1,10 +1,10 @@
 #pragma once
 // A whole game for the benchmarks and the soak run: a program folder of its
 // own with the build's scenery and one monster, either the largest default
-// one or a small one with a red crest that kills on touch, on a headless
+// one or a small one with red bands that kill on touch, on a headless
 // 1920 x 1080 screen. A simple bot plays it once into a replay: it walks up to
 // the monster, holds on, climbs, strikes and takes hit points with F; on the
-// crested monster it climbs into the crest and dies, then flies the view
+// small monster it then lets go, walks into the red and dies, then flies the view
 // around. The replay is then played back as often as wanted.
 
 #include <chrono>

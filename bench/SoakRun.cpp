@@ -1,5 +1,6 @@
 #include "bench/SoakRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -24,14 +25,15 @@ bool SoakRun::Run(std::string* message) {
   const std::int64_t recorded = static_cast<std::int64_t>(replay.mFrames.size());
   if (recorded <= frames_) ReplayWorld::FlyOn(replay, frames_ - recorded + 10);
 
-  // The first reading waits until the world is built and every cache warm:
-  // after the first few hundred frames.
-  constexpr std::int64_t kSettled = 500;
+  // The first reading waits until the fight is over, the notices have come
+  // and gone and the view is flying: from then on nothing should be made
+  // that is not released.
+  const std::int64_t settled = std::min(recorded + 500, frames_ / 2);
   const auto began = std::chrono::steady_clock::now();
   world.Play(replay, [&](std::int64_t frame, std::chrono::nanoseconds) {
     played_ = frame;
     if (frmMain && frmMain->mMan->mState != 1) died = true;
-    if (frame == kSettled) start_ = {frame, gdi::LiveObjectCount(), ResidentKiB()};
+    if (frame == settled) start_ = {frame, gdi::LiveObjectCount(), ResidentKiB()};
     if (frame == frames_) {
       end_ = {frame, gdi::LiveObjectCount(), ResidentKiB()};
       return false;
