@@ -28,7 +28,7 @@ bool SoakRun::Run(std::string* message) {
   // The first reading waits until the fight is over, the notices have come
   // and gone and the view is flying: from then on nothing should be made
   // that is not released.
-  const std::int64_t settled = std::min(recorded + 500, frames_ / 2);
+  const std::int64_t settled = std::min(std::max(recorded + 500, frames_ / 5), frames_ / 2);
   const auto began = std::chrono::steady_clock::now();
   world.Play(replay, [&](std::int64_t frame, std::chrono::nanoseconds) {
     played_ = frame;
