@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
                     static_cast<double>(soak.Start().liveObjects), "", "", std::nullopt, ""});
     rows.push_back({"Soak: live drawing objects at end, minus start",
                     static_cast<double>(soak.End().liveObjects - soak.Start().liveObjects), "",
-                    "== 0", soak.End().liveObjects == soak.Start().liveObjects, "objects leak"});
+                    "<= 0", soak.End().liveObjects <= soak.Start().liveObjects, "objects leak"});
     rows.push_back({"Soak: resident memory at start" + frames,
                     static_cast<double>(soak.Start().residentKiB) / 1024, "MiB", "", std::nullopt,
                     ""});

@@ -53,6 +53,6 @@ bool SoakRun::Run(std::string* message) {
 }
 
 bool SoakRun::Flat(std::int64_t slackKiB) const {
-  return start_.liveObjects == end_.liveObjects &&
+  return end_.liveObjects <= start_.liveObjects &&
          end_.residentKiB - start_.residentKiB <= slackKiB;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The soak run: a long headless replay of a game that fights, dies and flies
 // on, with the drawing layer's live objects and the process's resident memory
-// read near the start and at the end. Both must stay flat.
+// read once the game has settled and at the end. Neither may grow.
 
 #include <cstdint>
 #include <string>
@@ -22,7 +22,8 @@ class SoakRun {
   const Reading& End() const { return end_; }
   std::int64_t FramesPlayed() const { return played_; }
   double Seconds() const { return seconds_; }
-  // Live objects equal and memory grown by at most `slackKiB`.
+  // No more live objects than at the start (fewer: something made before
+  // was released), and memory grown by at most `slackKiB`.
   bool Flat(std::int64_t slackKiB) const;
 
   static std::int64_t ResidentKiB();
