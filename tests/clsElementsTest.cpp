@@ -129,7 +129,9 @@ TEST(clsElements, SceneryIsBuiltBackToFront) {
       EXPECT_LE(e.Depth, g.depthMax);
       EXPECT_GE(e.Y, g.yMin);
       EXPECT_LE(e.Y, g.yMax);
-      if (!std::isnan(g.x)) EXPECT_EQ(e.X, g.x);
+      if (!std::isnan(g.x)) {
+        EXPECT_EQ(e.X, g.x);
+      }
       EXPECT_EQ(e.TileX, g.tiled);
       // Clouds drift on one wind, the rest stands still.
       EXPECT_EQ(e.SpeedX, g.tiled ? 0 : game.Element(1).SpeedX);
