@@ -18,7 +18,6 @@ namespace gdi {
 namespace {
 
 constexpr std::uint32_t kRgb = 0x00FFFFFF;
-constexpr std::uint8_t kWhitenessIndex = 0xFF;
 
 struct Area {
   std::int32_t x, y, w, h, sx, sy;
