@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a virtual 1024 x 768 screen: a screenshot shows the
 # background, the white frame, the ground band and the red swordsman where the
-# display puts them. Usage: screenshot_test.sh path/to/morrowgate
+# display puts them; the game, recorded as a replay, plays back headless to the
+# same final state. Usage: screenshot_test.sh path/to/morrowgate
 set -euo pipefail
 
 program="$(realpath "$1")"
@@ -27,10 +28,17 @@ fail() {
   exit 1
 }
 
-(cd "$work" && exec ./morrowgate 2>"$work/stderr") &
+(cd "$work" && exec ./morrowgate --record game.replay --dump 1 >"$work/played.txt" \
+  2>"$work/stderr") &
 pid=$!
+sleep 2
+window="$(xdotool search --name '^Morrowgate$' 2>/dev/null | head -n 1)"
+[[ -n "$window" ]] || fail "no window named Morrowgate"
+xdotool keydown --window "$window" Right
+sleep 1
+xdotool keyup --window "$window" Right
 # The camera settles on the standing swordsman within a few seconds.
-sleep 6
+sleep 5
 kill -0 "$pid" 2>/dev/null || fail "the program ended early: $(cat "$work/stderr")"
 import -window root "$work/shot.png"
 kill -TERM "$pid"
@@ -53,13 +61,27 @@ expect 400 6 255,255,255 "top border, sixth row"
 expect 1 400 255,255,255 "left border"
 expect 3 400 255,255,255 "left border, third column"
 expect 700 700 192,218,117 "ground band"
-# The man stands at the view's centre column (or one left of it), on the ground.
-man="$(pixel 511 617)$(pixel 510 617)"
-[[ "$man" == *255,0,0* ]] || fail "no red swordsman at (510..511, 617): $man"
+# The man stands on the ground at the view's centre: the camera's look-ahead
+# from his short run has not quite faded, so allow a few pixels.
+man=""
+for x in $(seq 504 512); do man+="$(pixel "$x" 617) "; done
+[[ "$man" == *255,0,0* ]] || fail "no red swordsman at (504..512, 617): $man"
 # Somewhere high in the sky the background shows between the clouds.
 sky=0
 for x in 20 120 220 320 420 520 620 720 820 920 1000; do
   [[ "$(pixel "$x" 40)" == 213,210,190 ]] && sky=1
 done
 [[ "$sky" == 1 ]] || fail "no background colour along row 40"
+# The recording, played back without a window, ends in the same state.
+[[ -s "$work/game.replay" ]] || fail "no replay was written"
+(cd "$work" && ./morrowgate --replay game.replay --headless --dump 1 >"$work/replayed.txt") ||
+  fail "the headless replay failed"
+# The last frame of play in the window (a close request ends a replay one
+# frame later than the recorded game) and the same frame played back.
+played="$(grep ' state 1 | man' "$work/played.txt" | tail -n 1)"
+replayed="$(grep "^${played%% state*} state" "$work/replayed.txt" || true)"
+[[ -n "$played" && "$played" == "$replayed" ]] ||
+  fail "the replay ended elsewhere:
+  played:   $played
+  replayed: $replayed"
 echo "screenshot test: passed"
