@@ -23,6 +23,10 @@ for folder in Monsters images; do
   ln -s "$(dirname "$program")/$folder" "$work/$folder"
 done
 
+# In a sanitizer build, leak checking stays off for the real program: SDL and
+# libdbus leak on their own (see window_test.sh); the unit tests check ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 fail() {
   echo "screenshot test: $*" >&2
   exit 1
@@ -42,7 +46,9 @@ sleep 5
 kill -0 "$pid" 2>/dev/null || fail "the program ended early: $(cat "$work/stderr")"
 import -window root "$work/shot.png"
 kill -TERM "$pid"
-wait "$pid" || fail "exit code $? after SIGTERM"
+code=0
+wait "$pid" || code=$?
+[[ "$code" == 0 ]] || fail "exit code $code after SIGTERM: $(cat "$work/stderr")"
 pid=""
 
 # The colour of a screen pixel as "r,g,b".
