@@ -19,12 +19,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr std::uint8_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-constexpr std::uint8_t kZ = 90, kX = 88, kF = 70;
-constexpr std::uint8_t kHeld = 0x80;  // the key table's "held" bit
-
 fs::path BuildFolder() {
   return fs::read_symlink("/proc/self/exe").parent_path();
 }
@@ -45,6 +39,12 @@ fs::path LargestDefaultMonster() {
   }
   return largest;
 }
+
+namespace {
+
+constexpr std::uint8_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+constexpr std::uint8_t kZ = 90, kX = 88, kF = 70;
+constexpr std::uint8_t kHeld = 0x80;  // the key table's "held" bit
 
 void WritePicture(const fs::path& path, std::int32_t w, std::int32_t h,
                   std::uint32_t (*paint)(std::int32_t, std::int32_t)) {

@@ -16,6 +16,11 @@
 #include "platform/headless/HeadlessHost.h"
 #include "shell/clsReplay.h"
 
+// The folder of the benchmark program, where the build painted its pictures.
+std::filesystem::path BuildFolder();
+// The default monster with the most cells.
+std::filesystem::path LargestDefaultMonster();
+
 class ReplayWorld {
  public:
   static constexpr std::int32_t kWidth = 1920;

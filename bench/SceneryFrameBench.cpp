@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ReplayWorld.h"
 #include "game/clsElements.h"
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
@@ -26,28 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The pictures the build painted beside this program.
-fs::path BuildFolder() {
-  return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-// The default monster with the most cells.
-fs::path LargestDefaultMonster() {
-  fs::path largest;
-  std::int64_t cells = 0;
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(BuildFolder() / "Monsters", ignored)) {
-    zumSprite3 picture;
-    picture.Initialize(false, -1, -1, -1, entry.path().string(), -1);
-    const std::int64_t n = std::int64_t{picture.Width()} * picture.Height();
-    if (n > cells) {
-      cells = n;
-      largest = entry.path();
-    }
-  }
-  return largest;
-}
 
 // A started game in a program folder of its own with the default scenery and
 // the largest default monster, standing just right of the man; the first
