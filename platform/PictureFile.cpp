@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/GifDecoder.h"
+
 namespace platform {
 
 namespace {
@@ -30,12 +32,9 @@ std::uint32_t Be16(const unsigned char* p) {
 // The size a picture claims in its header, for the common formats, so that a
 // file claiming a gigantic size is refused before the decoder allocates it.
 // 0 x 0 when the format is not known here.
-void ClaimedSize(const std::string& path, std::int64_t& width, std::int64_t& height) {
+void ClaimedSize(const unsigned char* head, std::size_t n, std::int64_t& width,
+                 std::int64_t& height) {
   width = height = 0;
-  std::ifstream in(path, std::ios::binary);
-  unsigned char head[64 * 1024];
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  const std::size_t n = static_cast<std::size_t>(in.gcount());
   if (n >= 10 && std::memcmp(head, "GIF", 3) == 0) {
     width = Le16(head + 6);
     height = Le16(head + 8);
@@ -89,12 +88,19 @@ LoadedPicture LoadPictureFile(const std::string& path) {
   if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
     return Problem(PictureProblem::kUnreadable, "No picture file at '" + path + "'");
   }
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> head(64 * 1024);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  const std::size_t headSize = static_cast<std::size_t>(in.gcount());
+  in.close();
   std::int64_t claimedWidth, claimedHeight;
-  ClaimedSize(path, claimedWidth, claimedHeight);
+  ClaimedSize(head.data(), headSize, claimedWidth, claimedHeight);
   // Divided, not multiplied: a header may claim sizes whose product overflows.
   if (claimedWidth > 0 && claimedHeight > gdi::kMaxBitmapPixels / claimedWidth) {
     return Problem(PictureProblem::kTooBig, "The picture '" + path + "' is too big");
   }
+
+  if (LooksLikeGif(head.data(), headSize)) return LoadGifFile(path);
 
   InitDecoder();
   SDL_Surface* decoded = IMG_Load(path.c_str());
@@ -102,8 +108,8 @@ LoadedPicture LoadPictureFile(const std::string& path) {
     return Problem(PictureProblem::kUnreadable,
                    "Can't read the picture '" + path + "': " + IMG_GetError());
   }
-  // A frame may be larger than the size its header claims (a GIF's image
-  // block): refuse it before the conversion allocates four bytes a pixel.
+  // A decoded picture may be larger than its header claims: refuse it before
+  // the conversion allocates four bytes a pixel.
   if (std::int64_t{decoded->w} * decoded->h > gdi::kMaxBitmapPixels) {
     SDL_FreeSurface(decoded);
     return Problem(PictureProblem::kTooBig, "The picture '" + path + "' is too big");

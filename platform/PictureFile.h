@@ -1,6 +1,7 @@
 #pragma once
-// Picture files: decoding any picture SDL2_image reads (GIF, PNG, BMP, JPEG and
-// more) into a new colour bitmap, and writing a colour bitmap as a GIF file.
+// Picture files: decoding a GIF (with giflib) or any other picture SDL2_image
+// reads (PNG, BMP, JPEG and more) into a new colour bitmap, and writing a
+// colour bitmap as a GIF file.
 
 #include <string>
 
@@ -21,8 +22,8 @@ struct LoadedPicture {
 };
 
 // Decodes the file into a new colour bitmap of its own size. Only the first
-// frame of an animated picture is read. Pixels the file marks transparent
-// read as black; partly transparent ones are blended onto black.
+// frame of an animated picture is read, on the picture's whole screen. Pixels the file marks
+// transparent read as black; partly transparent ones are blended onto black.
 LoadedPicture LoadPictureFile(const std::string& path);
 
 // Writes the bitmap as a GIF file. Up to 256 distinct colours are kept
