@@ -68,10 +68,25 @@ constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ABGR8888;
 
 void InitDecoder() {
   static const bool done = [] {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF | IMG_INIT_WEBP);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
     return true;
   }();
   (void)done;
+}
+
+using Loader = SDL_Surface* (*)(SDL_RWops*);
+
+// The decoder for the file's signature. Only the common formats go to
+// SDL2_image: its readers for the rarer ones (XCF, PCX, TGA and so on) trust
+// sizes in broken files, and a player's folder may hold anything.
+Loader LoaderFor(const unsigned char* head, std::size_t n) {
+  if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1A\n", 8) == 0) return IMG_LoadPNG_RW;
+  if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return IMG_LoadJPG_RW;
+  if (n >= 2 && head[0] == 'B' && head[1] == 'M') return IMG_LoadBMP_RW;
+  if (n >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WEBP", 4) == 0) {
+    return IMG_LoadWEBP_RW;
+  }
+  return nullptr;
 }
 
 LoadedPicture Problem(PictureProblem problem, std::string message) {
@@ -102,8 +117,16 @@ LoadedPicture LoadPictureFile(const std::string& path) {
 
   if (LooksLikeGif(head.data(), headSize)) return LoadGifFile(path);
 
+  const Loader loader = LoaderFor(head.data(), headSize);
+  if (loader == nullptr) {
+    return Problem(
+        PictureProblem::kUnreadable,
+        "Can't read the picture '" + path + "': it is not a GIF, PNG, BMP, JPEG or WebP file");
+  }
   InitDecoder();
-  SDL_Surface* decoded = IMG_Load(path.c_str());
+  SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_Surface* decoded = source ? loader(source) : nullptr;
+  if (source) SDL_RWclose(source);
   if (decoded == nullptr) {
     return Problem(PictureProblem::kUnreadable,
                    "Can't read the picture '" + path + "': " + IMG_GetError());

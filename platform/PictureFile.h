@@ -1,7 +1,7 @@
 #pragma once
-// Picture files: decoding a GIF (with giflib) or any other picture SDL2_image
-// reads (PNG, BMP, JPEG and more) into a new colour bitmap, and writing a
-// colour bitmap as a GIF file.
+// Picture files: decoding a GIF (with giflib) or a PNG, BMP, JPEG or WebP
+// picture (with SDL2_image) into a new colour bitmap, and writing a colour
+// bitmap as a GIF file.
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -115,11 +116,71 @@ TEST_F(GdiPictureFileTest, HandMadeBmpDecodes) {
   gdi::DeleteBitmap(loaded.bitmap);
 }
 
+std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return bytes;
+}
+
+// Small files made by an image editor, one for each format decoded besides GIF.
+TEST_F(GdiPictureFileTest, PngWebpAndJpegDecode) {
+  const struct {
+    const char* name;
+    std::string hex;
+    int width, height;
+    std::uint32_t first, last;
+    int tolerance;  // JPEG is lossy
+  } kCases[] = {
+      {"red-green.png",
+       "89504e470d0a1a0a0000000d49484452000000020000000108020000007b40e8dd000000"
+       "0f4944415408d763f8cfc0c0f09f010007ff01ff09a29f170000000049454e44ae426082",
+       2, 1, 0x0000FF, 0x00FF00, 0},
+      {"blue.webp", "524946461c000000574542505650384c0f0000002f07c001000710d1fffe0722a2ff0100", 8,
+       8, 0xFF0000, 0xFF0000, 0},
+      {"blue.jpg",
+       "ffd8ffe000104a46494600010100000100010000ffdb0043000201010101010201010102"
+       "020202020403020202020504040304060506060605060606070908060709070606080b08"
+       "090a0a0a0a0a06080b0c0b0a0c090a0a0affdb004301020202020202050303050a070607"
+       "0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a"
+       "0a0a0a0a0a0a0a0a0a0a0a0a0a0affc00011080008000803011100021101031101ffc400"
+       "14000100000000000000000000000000000009ffc4001410010000000000000000000000"
+       "0000000000ffc4001501010100000000000000000000000000000709ffc4001411010000"
+       "0000000000000000000000000000ffda000c03010002110311003f001cd7f056ffd9",
+       8, 8, 0xFF0000, 0xFF0000, 8},
+  };
+  const auto near = [](std::uint32_t a, std::uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+          tolerance)
+        return false;
+    }
+    return true;
+  };
+  for (const auto& c : kCases) {
+    const std::string path = (folder_ / c.name).string();
+    std::ofstream(path, std::ios::binary) << FromHex(c.hex);
+    const platform::LoadedPicture loaded = platform::LoadPictureFile(path);
+    ASSERT_NE(loaded.bitmap, nullptr) << c.name << ": " << loaded.message;
+    const std::vector<std::uint32_t> pixels = PixelsOf(loaded.bitmap);
+    EXPECT_EQ(pixels.size(), static_cast<std::size_t>(c.width * c.height)) << c.name;
+    EXPECT_PRED3(near, pixels.front(), c.first, c.tolerance) << c.name;
+    EXPECT_PRED3(near, pixels.back(), c.last, c.tolerance) << c.name;
+    gdi::DeleteBitmap(loaded.bitmap);
+  }
+}
+
 TEST_F(GdiPictureFileTest, WhatIsNotAPictureGivesNoBitmapAndAReason) {
   const std::string text = (folder_ / "notes.png").string();
   std::ofstream(text) << "not a picture at all";
+  // A rarer format's header claiming an absurd size: not decoded at all.
+  const std::string xcf = (folder_ / "sketch.xcf").string();
+  std::ofstream(xcf, std::ios::binary) << FromHex(
+      "67696d70207863662049463837611046494638377961071060504090807"
+      "0c0b0a0f0e0d0e6e63cff00ff00ff00808080563412214347494638376107"
+      "000500f10000000000ffffffff65efcdabbadcfeff0000ff0f0f0f00");
   for (const std::string& path :
-       {text, (folder_ / "absent.gif").string(), folder_.string(), std::string()}) {
+       {text, xcf, (folder_ / "absent.gif").string(), folder_.string(), std::string()}) {
     const platform::LoadedPicture loaded = platform::LoadPictureFile(path);
     EXPECT_EQ(loaded.bitmap, nullptr) << path;
     EXPECT_EQ(loaded.problem, platform::PictureProblem::kUnreadable) << path;
