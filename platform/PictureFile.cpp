@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -260,9 +263,16 @@ bool SavePictureAsGif(gdi::HBITMAP bitmap, const std::string& path, std::string*
   const int mapSize = 1 << GifBitSize(static_cast<int>(std::max<std::size_t>(palette.size(), 2)));
   palette.resize(static_cast<std::size_t>(mapSize), GifColorType{});
 
+  // Opened here rather than by giflib, which would make the file readable by
+  // its owner only; this way the user's umask decides, as for any other file.
+  const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (handle < 0) return fail("Can't write '" + path + "': " + std::strerror(errno));
   int error = 0;
-  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-  if (gif == nullptr) return fail("Can't write '" + path + "': " + GifErrorString(error));
+  GifFileType* gif = EGifOpenFileHandle(handle, &error);  // closes the handle from now on
+  if (gif == nullptr) {
+    ::close(handle);
+    return fail("Can't write '" + path + "': " + GifErrorString(error));
+  }
   ColorMapObject* map = GifMakeMapObject(mapSize, palette.data());
   bool ok = map != nullptr;
   ok = ok && EGifPutScreenDesc(gif, size.cx, size.cy, 8, 0, map) == GIF_OK;

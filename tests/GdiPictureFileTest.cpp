@@ -1,6 +1,7 @@
 // Picture files: decoding into bitmaps and the GIF writer, round trip.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -216,6 +217,20 @@ TEST_F(GdiPictureFileTest, GiganticClaimedSizesAreRefusedAsTooBig) {
     EXPECT_EQ(loaded.problem, platform::PictureProblem::kTooBig) << c.name;
     if (loaded.bitmap) gdi::DeleteBitmap(loaded.bitmap);
   }
+}
+
+// The default pictures are installed beside the program for every user.
+TEST_F(GdiPictureFileTest, AWrittenGifFollowsTheUmask) {
+  gdi::HBITMAP bitmap = Painted(2, 2, [](int, int) -> gdi::COLORREF { return 0; });
+  const std::string path = (folder_ / "shared.gif").string();
+  const mode_t before = ::umask(022);
+  const bool written = platform::SavePictureAsGif(bitmap, path);
+  ::umask(before);
+  gdi::DeleteBitmap(bitmap);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
 }
 
 TEST_F(GdiPictureFileTest, WritingWhereNoFileCanBeMadeFails) {
