@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +85,12 @@ std::optional<bool> Above(std::optional<double> v, double limit) {
 }
 
 void PrintTable(const std::vector<Row>& rows) {
+  // Timings on a busy machine wait for the core; the load tells how busy.
+  double load[3] = {};
+  if (getloadavg(load, 3) == 3) {
+    std::printf("\nLoad average at the end (1, 5, 15 minutes): %.2f %.2f %.2f on %ld cores\n",
+                load[0], load[1], load[2], sysconf(_SC_NPROCESSORS_ONLN));
+  }
   std::printf("\n%-78s %14s  %-10s %s\n", "Figure", "Measured", "Goal", "Met");
   std::printf("%s\n", std::string(112, '-').c_str());
   for (const Row& row : rows) {
@@ -109,7 +116,19 @@ std::vector<Row> GoalRows(const KeepingReporter& r) {
   const auto replayMedian =
       r.Counter("BM_ReplayFrame1920x1080/iterations:1/manual_time", "median_ms");
   const auto replayP99 = r.Counter("BM_ReplayFrame1920x1080/iterations:1/manual_time", "p99_ms");
-  const std::string kFrameWhy = "clearing the view and the scenery's blits";
+  const auto replayP99Cpu =
+      r.Counter("BM_ReplayFrame1920x1080/iterations:1/manual_time", "p99_cpu_ms");
+  // The benchmark itself keeps one core busy; more than that, and other
+  // processes shared the cores and the caches with the frames.
+  double load = 0;
+  const bool busy = getloadavg(&load, 1) == 1 && load > 1.5;
+  const std::string kFrameWhy = busy ? "a busy machine: run again when it is quiet"
+                                     : "clearing the view and the scenery's blits";
+  // A slow frame whose own CPU time was short waited for the core.
+  const std::string p99Why =
+      replayP99Cpu && *replayP99Cpu < 2
+          ? "other processes held the core: the frames' own CPU time p99 is under 2 ms"
+          : kFrameWhy;
   std::vector<Row> rows = {
       {"Sprite blit 1920x1080 / memcpy of its bytes", Ratio(blitBig, memcpyBig), "x", "<= 2",
        AtMost(Ratio(blitBig, memcpyBig), 2), "the mask pass costs more than a copy"},
@@ -142,7 +161,8 @@ std::vector<Row> GoalRows(const KeepingReporter& r) {
       {"Replayed frame 1920x1080, scenery + largest monster + 400 particles (median)", replayMedian,
        "ms", "< 1 ms", Below(replayMedian, 1), kFrameWhy},
       {"Replayed frame 1920x1080, scenery + largest monster + 400 particles (p99)", replayP99, "ms",
-       "< 2 ms", Below(replayP99, 2), kFrameWhy},
+       "< 2 ms", Below(replayP99, 2), p99Why},
+      {"The same frames' own CPU time (p99)", replayP99Cpu, "ms", "", std::nullopt, ""},
   };
   return rows;
 }

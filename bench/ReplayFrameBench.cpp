@@ -4,6 +4,7 @@
 // building the largest default monster.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,14 @@ double Percentile(std::vector<double> v, double p) {
   return v[k];
 }
 
+// This thread's CPU time: what a frame cost us, apart from the time other
+// processes held the core.
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // A full pool of particles in the air around the man.
 void Spray() {
   const clsMan& man = *frmMain->mMan;
@@ -38,11 +47,18 @@ void BM_ReplayFrame1920x1080(benchmark::State& state) {
   ReplayWorld world(ReplayWorld::Monster::LargestDefault);
   clsReplay replay = world.Record(3000, 1);
   std::vector<double> milliseconds;
+  std::vector<double> cpuMilliseconds;
   milliseconds.reserve(replay.mFrames.size());
+  cpuMilliseconds.reserve(replay.mFrames.size());
   for (auto _ : state) {
     double total = 0;
+    double cpuAfterSpray = ThreadCpuMs();
     world.Play(replay, [&](std::int64_t, std::chrono::nanoseconds took) {
-      if (!frmMain) return true;
+      const double cpu = ThreadCpuMs() - cpuAfterSpray;
+      if (!frmMain) {
+        cpuAfterSpray = ThreadCpuMs();
+        return true;
+      }
       // Only frames with the monster up and in view count (the view is
       // 640 blocks wide, centred near the man); the spray is off the clock.
       const clsMonster& monster = frmMain->Monster(1);
@@ -51,15 +67,18 @@ void BM_ReplayFrame1920x1080(benchmark::State& state) {
           monster.mX + monster.mWidth > manX - 320) {
         const double ms = std::chrono::duration<double, std::milli>(took).count();
         milliseconds.push_back(ms);
+        cpuMilliseconds.push_back(cpu);
         total += ms;
       }
       Spray();
+      cpuAfterSpray = ThreadCpuMs();
       return true;
     });
     state.SetIterationTime(total / 1000);
   }
   state.counters["median_ms"] = Percentile(milliseconds, 0.5);
   state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
+  state.counters["p99_cpu_ms"] = Percentile(cpuMilliseconds, 0.99);
   state.counters["frames"] = static_cast<double>(milliseconds.size());
 }
 BENCHMARK(BM_ReplayFrame1920x1080)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
