@@ -8,7 +8,7 @@ set -euo pipefail
 program="$(realpath "$1")"
 if [[ -z "${MORROWGATE_ON_XVFB:-}" ]]; then
   exec env MORROWGATE_ON_XVFB=1 timeout 120 \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program"
+    "$(dirname "$(realpath "$0")")/with_xvfb.sh" 1024x768x24 "$0" "$program"
 fi
 
 work="$(mktemp -d)"

@@ -13,7 +13,7 @@ program="$(realpath "$1")"
 # Start a virtual X server of a known size and run the rest of the script on it.
 if [[ -z "${MORROWGATE_ON_XVFB:-}" ]]; then
   exec env MORROWGATE_ON_XVFB=1 timeout 150 \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program"
+    "$(dirname "$(realpath "$0")")/with_xvfb.sh" 1024x768x24 "$0" "$program"
 fi
 screen_width=1024
 screen_height=768
