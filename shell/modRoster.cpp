@@ -1,12 +1,6 @@
 #include "shell/modRoster.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "shell/Numbers.h"
 #include "shell/clsFiles.h"
 #include "shell/modMain.h"
@@ -148,70 +143,6 @@ bool NameFitsHistory(const std::string& fileName) {
   return fileName.find_first_of(",\r") == std::string::npos && !TrimSpaces(fileName).empty();
 }
 
-std::string ErrnoText(const char* what) {
-  return std::string(what) + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// Writes the bytes to a new file beside the target and renames it over the
-// target, so that whoever reads the target, and whenever the program dies,
-// finds either the old file whole or the new one whole.
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* problem) {
-  std::error_code error;
-  fs::path target = path;
-  // Replace what a link points to, not the link.
-  if (fs::is_symlink(target, error)) {
-    const fs::path real = fs::canonical(target, error);
-    if (!error) target = real;
-  }
-  const std::string temp = target.string() + "." + std::to_string(::getpid()) + ".tmp";
-  ::unlink(temp.c_str());  // a leftover of a save that was killed
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *problem = ErrnoText("cannot create the new file");
-    return false;
-  }
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-
-  bool ok = WriteAll(fd, bytes);
-  if (!ok) *problem = ErrnoText("cannot write the new file");
-  if (ok && ::fsync(fd) != 0) {
-    *problem = ErrnoText("cannot flush the new file");
-    ok = false;
-  }
-  if (::close(fd) != 0 && ok) {
-    *problem = ErrnoText("cannot close the new file");
-    ok = false;
-  }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    *problem = ErrnoText("cannot replace the old file");
-    ok = false;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself survive a power cut; the file is replaced already.
-  const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
-  return true;
-}
-
 }  // namespace
 
 void LoadRoster() {
@@ -287,7 +218,7 @@ bool SaveHistory() {
       text += std::to_string(entry.Defeats);
       text += "\r\n";
     }
-    if (ReplaceFileAtomically(path, text, &problem)) return true;
+    if (platform::ReplaceFileAtomically(path, text, &problem)) return true;
   } catch (const std::exception& e) {
     problem = e.what();
   }
