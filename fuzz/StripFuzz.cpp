@@ -5,23 +5,36 @@
 #include <cstdint>
 
 #include "fuzz/FuzzWorld.h"
+#include "platform/PictureFile.h"
+#include "platform/gdi/Gdi.h"
 #include "shell/GameError.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/graphics/zumSprites3.h"
 
+namespace {
+constexpr std::int64_t kLargestPicture = 300 * 300;
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = FuzzWorld::Get().Write("Monsters/input.gif", data, size);
+  // Big pictures are the picture target's business: a few bytes of GIF may
+  // declare a screen of 100 million pixels, and masking that many in this
+  // instrumented build takes longer than the time allowed for one input.
+  const platform::LoadedPicture decoded = platform::LoadPictureFile(path);
+  if (!decoded.bitmap) return 0;
+  const gdi::PixelView pixels = gdi::GetBitmapPixels(decoded.bitmap);
+  const bool small = std::int64_t{pixels.width} * pixels.height <= kLargestPicture;
+  gdi::DeleteBitmap(decoded.bitmap);
+  if (!small) return 0;
+
   zumSprite3 picture;
   try {
     picture.Initialize(true, -1, -1, -1, path, 0);
   } catch (const GameError&) {
     return 0;  // a broken picture is refused with a message
   }
-  // Big pictures are the decoder's business above; the strip's is the grid.
-  if (std::int64_t{picture.Width()} * picture.Height() <= 300 * 300) {
-    zumSprites3 strip;
-    strip.Initialize(true, picture.Width() * 3, picture.Height() * 3, &picture);
-    strip.GetPixel(picture.Width() * 3 - 1, picture.Height() * 3 - 1);
-  }
+  zumSprites3 strip;
+  strip.Initialize(true, picture.Width() * 3, picture.Height() * 3, &picture);
+  strip.GetPixel(picture.Width() * 3 - 1, picture.Height() * 3 - 1);
   return 0;
 }
