@@ -11,11 +11,10 @@
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "platform/Host.h"
-#include "platform/PictureFile.h"
-#include "platform/gdi/Gdi.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"
 #include "toolkit/graphics/zumSprite3.h"
+#include "tools/PaintedFile.h"
 
 namespace fs = std::filesystem;
 
@@ -45,20 +44,6 @@ namespace {
 constexpr std::uint8_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
 constexpr std::uint8_t kZ = 90, kX = 88, kF = 70;
 constexpr std::uint8_t kHeld = 0x80;  // the key table's "held" bit
-
-void WritePicture(const fs::path& path, std::int32_t w, std::int32_t h,
-                  std::uint32_t (*paint)(std::int32_t, std::int32_t)) {
-  fs::create_directories(path.parent_path());
-  gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(w, h);
-  const gdi::PixelView pixels = gdi::GetBitmapPixels(bitmap);
-  for (std::int32_t y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels.data) +
-                                                 std::ptrdiff_t{y} * pixels.strideBytes);
-    for (std::int32_t x = 0; x < w; ++x) row[x] = paint(x, y);
-  }
-  platform::SavePictureAsGif(bitmap, path.string());
-  gdi::DeleteBitmap(bitmap);
-}
 
 // Chooses the keys of the next frame from what it sees.
 class Bot {
@@ -114,7 +99,7 @@ ReplayWorld::ReplayWorld(Monster monster, Scenery scenery)
          {"Background_Cloud1", "Background_Cloud2", "Background_Cloud3", "Background_Bridge",
           "Background_Mountain_Range", "Title_1Title", "Title_2Instructions", "Title_3Credits",
           "Text_Readme", "Text_Success", "Text_Death"}) {
-      WritePicture(
+      WritePaintedGif(
           folder_ / "images" / (std::string(name) + ".gif"), 8, 4,
           [](std::int32_t x, std::int32_t) -> std::uint32_t { return x % 3 ? 0x909090 : 0; });
     }
@@ -128,13 +113,13 @@ ReplayWorld::ReplayWorld(Monster monster, Scenery scenery)
     // 24 x 30 and still: light yellow to climb, white flesh and a strong
     // yellow plate on its left face, red that kills on top and at the foot
     // of that face.
-    WritePicture(folder_ / "Monsters" / "1 Crested 0.gif", 24, 30,
-                 [](std::int32_t x, std::int32_t y) -> std::uint32_t {
-                   if (y < 3 || (x < 3 && y >= 27)) return 0x0000FF;
-                   if (x < 3 && y >= 10 && y <= 14) return 0xFFFFFF;
-                   if (x < 3 && (y == 20 || y == 21)) return 0x00FFFF;
-                   return 0x3CE6E6;
-                 });
+    WritePaintedGif(folder_ / "Monsters" / "1 Crested 0.gif", 24, 30,
+                    [](std::int32_t x, std::int32_t y) -> std::uint32_t {
+                      if (y < 3 || (x < 3 && y >= 27)) return 0x0000FF;
+                      if (x < 3 && y >= 10 && y <= 14) return 0xFFFFFF;
+                      if (x < 3 && (y == 20 || y == 21)) return 0x00FFFF;
+                      return 0x3CE6E6;
+                    });
   }
   // Every picture already met once: no read-me notice in the way.
   std::ofstream(folder_ / "History.ini", std::ios::binary) << "00 Seen.gif,1\r\n";

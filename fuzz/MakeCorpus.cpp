@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PictureFile.h"
-#include "platform/gdi/Gdi.h"
+#include "tools/PaintedFile.h"
 
 namespace fs = std::filesystem;
 
@@ -30,45 +29,14 @@ void WriteTexts(const fs::path& folder, const std::vector<std::string>& texts) {
 // A GIF of the given size with stripes of the given colours.
 void WritePicture(const fs::path& path, std::int32_t w, std::int32_t h,
                   const std::vector<std::uint32_t>& colours) {
-  gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(w, h);
-  const gdi::PixelView pixels = gdi::GetBitmapPixels(bitmap);
-  for (std::int32_t y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels.data) +
-                                                 std::ptrdiff_t{y} * pixels.strideBytes);
-    for (std::int32_t x = 0; x < w; ++x) row[x] = colours[(x + 2 * y) % colours.size()];
-  }
-  platform::SavePictureAsGif(bitmap, path.string());
-  gdi::DeleteBitmap(bitmap);
+  WritePaintedGif(path, w, h, [&colours](std::int32_t x, std::int32_t y) {
+    return colours[static_cast<std::size_t>(x + 2 * y) % colours.size()];
+  });
 }
 
-// A 2 x 2 uncompressed 24-bit BMP, written byte by byte.
+// A 2 x 2 uncompressed 24-bit BMP: yellow and grip yellow over white and red.
 std::string TinyBmp() {
-  std::string b = "BM";
-  auto put32 = [&b](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  auto put16 = [&b](std::uint16_t v) {
-    b.push_back(static_cast<char>(v & 0xFF));
-    b.push_back(static_cast<char>(v >> 8));
-  };
-  put32(14 + 40 + 16);
-  put32(0);
-  put32(14 + 40);
-  put32(40);
-  put32(2);
-  put32(2);
-  put16(1);
-  put16(24);
-  put32(0);
-  put32(16);
-  put32(2835);
-  put32(2835);
-  put32(0);
-  put32(0);
-  // Two rows of two pixels (BGR), each padded to 8 bytes.
-  b += std::string("\xFF\xFF\xFF\x00\x00\xFF\x00\x00", 8);
-  b += std::string("\x00\xFF\xFF\x3C\xE6\xE6\x00\x00", 8);
-  return b;
+  return BmpBytes(2, 2, {0x00FFFF, 0x3CE6E6, 0xFFFFFF, 0x0000FF});
 }
 
 }  // namespace

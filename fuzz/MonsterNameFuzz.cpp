@@ -10,33 +10,20 @@
 #include "fuzz/FuzzWorld.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
-#include "platform/PictureFile.h"
-#include "platform/gdi/Gdi.h"
 #include "shell/GameError.h"
 #include "shell/modMain.h"
 #include "shell/modRoster.h"
 #include "toolkit/graphics/zumSprite3.h"
+#include "tools/PaintedFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void WriteGif(const fs::path& path, std::int32_t w, std::int32_t h, std::uint32_t colour) {
-  fs::create_directories(path.parent_path());
-  gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(w, h);
-  const gdi::PixelView pixels = gdi::GetBitmapPixels(bitmap);
-  for (std::int32_t y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels.data) +
-                                                 std::ptrdiff_t{y} * pixels.strideBytes);
-    for (std::int32_t x = 0; x < w; ++x) row[x] = colour;
-  }
-  platform::SavePictureAsGif(bitmap, path.string());
-  gdi::DeleteBitmap(bitmap);
-}
-
 // A started game with one monster to start with.
 bool Started(const FuzzWorld& world) {
-  WriteGif(world.Folder() / "body.gif", 6, 5, 0xE6E63C);
+  WritePaintedGif(world.Folder() / "body.gif", 6, 5,
+                  [](std::int32_t, std::int32_t) { return 0xE6E63Cu; });
   fs::copy_file(world.Folder() / "body.gif", world.Folder() / "Monsters" / "1 Imp 1.gif");
   StartUp(1);
   RunFramePass();

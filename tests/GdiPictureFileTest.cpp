@@ -12,6 +12,7 @@
 
 #include "platform/PictureFile.h"
 #include "platform/gdi/Gdi.h"
+#include "tools/PaintedFile.h"
 
 namespace {
 
@@ -82,32 +83,8 @@ TEST_F(GdiPictureFileTest, MoreColoursAreReducedNotLost) {
 }
 
 TEST_F(GdiPictureFileTest, HandMadeBmpDecodes) {
-  // 2 x 2, 24 bits, rows bottom-up, each padded to 4 bytes.
-  std::string bmp("BM", 2);
-  auto put32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  auto put16 = [&](std::uint16_t v) {
-    bmp.push_back(static_cast<char>(v));
-    bmp.push_back(static_cast<char>(v >> 8));
-  };
-  put32(54 + 16);
-  put32(0);
-  put32(54);
-  put32(40);
-  put32(2);
-  put32(2);
-  put16(1);
-  put16(24);
-  put32(0);
-  put32(16);
-  put32(2835);
-  put32(2835);
-  put32(0);
-  put32(0);
-  // Bottom row: blue, white. Top row: red, black. Pixels are B, G, R.
-  bmp += std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8);
-  bmp += std::string("\x00\x00\xFF\x00\x00\x00\x00\x00", 8);
+  // 2 x 2: red, black over blue, white.
+  const std::string bmp = BmpBytes(2, 2, {0x0000FF, 0x000000, 0xFF0000, 0xFFFFFF});
   const std::string path = (folder_ / "hand.bmp").string();
   std::ofstream(path, std::ios::binary) << bmp;
   platform::LoadedPicture loaded = platform::LoadPictureFile(path);

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/PictureFile.h"
-#include "platform/gdi/Gdi.h"
+#include "tools/PaintedFile.h"
 
 namespace fs = std::filesystem;
 
@@ -30,19 +29,8 @@ TestWorld::~TestWorld() {
 
 void TestWorld::WritePicture(const std::string& relativePath, std::int32_t width,
                              std::int32_t height, const Painter& painter) const {
-  const fs::path path = folder_ / relativePath;
-  fs::create_directories(path.parent_path());
-  gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(width, height);
-  ASSERT_NE(bitmap, nullptr);
-  const gdi::PixelView pixels = gdi::GetBitmapPixels(bitmap);
-  for (std::int32_t y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(
-        static_cast<char*>(pixels.data) + static_cast<std::ptrdiff_t>(y) * pixels.strideBytes);
-    for (std::int32_t x = 0; x < width; ++x) row[x] = painter(x, y);
-  }
   std::string message;
-  EXPECT_TRUE(platform::SavePictureAsGif(bitmap, path.string(), &message)) << message;
-  gdi::DeleteBitmap(bitmap);
+  EXPECT_TRUE(WritePaintedGif(folder_ / relativePath, width, height, painter, &message)) << message;
 }
 
 void TestWorld::WriteNotices() const {

@@ -4,14 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "platform/headless/HeadlessHost.h"
+#include "tools/PaintedFile.h"
 
 class TestWorld {
  public:
-  using Painter = std::function<std::uint32_t(std::int32_t x, std::int32_t y)>;
+  using Painter = PixelPainter;
 
   explicit TestWorld(platform::HeadlessHost::Options options = {});
   ~TestWorld();

@@ -17,13 +17,12 @@
 #include <vector>
 
 #include "platform/Host.h"
-#include "platform/PictureFile.h"
-#include "platform/gdi/Gdi.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/GameError.h"
 #include "shell/modMain.h"
 #include "shell/modRoster.h"
 #include "toolkit/graphics/zumSprite3.h"
+#include "tools/PaintedFile.h"
 
 namespace fs = std::filesystem;
 
@@ -37,10 +36,7 @@ constexpr std::int32_t kReadmeWidth = 3;
 constexpr std::int32_t kSuccessWidth = 5;
 
 void WriteGif(const fs::path& path, std::int32_t width) {
-  fs::create_directories(path.parent_path());
-  gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(width, 2);
-  ASSERT_TRUE(platform::SavePictureAsGif(bitmap, path.string()));
-  gdi::DeleteBitmap(bitmap);
+  ASSERT_TRUE(WritePaintedGif(path, width, 2, [](std::int32_t, std::int32_t) { return 0u; }));
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {

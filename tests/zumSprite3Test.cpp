@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/FormFont.h"
-#include "platform/PictureFile.h"
 #include "platform/gdi/Gdi.h"
 #include "shell/GameError.h"
 #include "toolkit/graphics/zumSprite3.h"
+#include "tools/PaintedFile.h"
 
 namespace {
 
@@ -47,16 +47,10 @@ class zumSprite3Test : public ::testing::Test {
   // Writes a GIF painted pixel by pixel by the function.
   std::string Gif(const std::string& name, int w, int h,
                   const std::function<std::int32_t(int, int)>& colour) {
-    gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(w, h);
-    gdi::HDC dc = gdi::CreateCompatibleDC();
-    gdi::HBITMAP old = gdi::SelectBitmap(dc, bitmap);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) gdi::SetPixel(dc, x, y, colour(x, y));
-    gdi::SelectBitmap(dc, old);
-    gdi::DeleteDC(dc);
     const std::string path = (folder_ / name).string();
-    EXPECT_TRUE(platform::SavePictureAsGif(bitmap, path));
-    gdi::DeleteBitmap(bitmap);
+    EXPECT_TRUE(WritePaintedGif(path, w, h, [&colour](std::int32_t x, std::int32_t y) {
+      return static_cast<std::uint32_t>(colour(x, y));
+    }));
     return path;
   }
 

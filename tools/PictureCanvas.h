@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "toolkit/graphics/modGraphic.h"  // RGB, for the painters
 #include "toolkit/graphics/zumSprite3.h"
-
-constexpr std::int32_t Rgb(int r, int g, int b) {
-  return r + 256 * g + 65536 * b;
-}
 
 class PictureCanvas {
  public:

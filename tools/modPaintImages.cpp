@@ -9,21 +9,21 @@
 
 namespace {
 
-constexpr std::int32_t kCloud = Rgb(244, 244, 248);
-constexpr std::int32_t kCloudShade = Rgb(214, 218, 232);
-constexpr std::int32_t kRock = Rgb(150, 158, 182);
-constexpr std::int32_t kRockShade = Rgb(126, 133, 160);
-constexpr std::int32_t kSnow = Rgb(236, 239, 246);
-constexpr std::int32_t kStone = Rgb(166, 148, 124);
-constexpr std::int32_t kStoneShade = Rgb(138, 121, 100);
-constexpr std::int32_t kStoneLight = Rgb(190, 174, 150);
+constexpr std::int32_t kCloud = RGB(244, 244, 248);
+constexpr std::int32_t kCloudShade = RGB(214, 218, 232);
+constexpr std::int32_t kRock = RGB(150, 158, 182);
+constexpr std::int32_t kRockShade = RGB(126, 133, 160);
+constexpr std::int32_t kSnow = RGB(236, 239, 246);
+constexpr std::int32_t kStone = RGB(166, 148, 124);
+constexpr std::int32_t kStoneShade = RGB(138, 121, 100);
+constexpr std::int32_t kStoneLight = RGB(190, 174, 150);
 
-constexpr std::int32_t kPanel = Rgb(34, 36, 52);
-constexpr std::int32_t kPanelEdge = Rgb(196, 178, 120);
-constexpr std::int32_t kGold = Rgb(244, 214, 120);
-constexpr std::int32_t kInk = Rgb(228, 228, 236);
-constexpr std::int32_t kDim = Rgb(170, 172, 190);
-constexpr std::int32_t kShadow = Rgb(12, 12, 18);
+constexpr std::int32_t kPanel = RGB(34, 36, 52);
+constexpr std::int32_t kPanelEdge = RGB(196, 178, 120);
+constexpr std::int32_t kGold = RGB(244, 214, 120);
+constexpr std::int32_t kInk = RGB(228, 228, 236);
+constexpr std::int32_t kDim = RGB(170, 172, 190);
+constexpr std::int32_t kShadow = RGB(12, 12, 18);
 
 constexpr std::uint32_t kLeft = gdi::DT_LEFT | gdi::DT_WORDBREAK;
 constexpr std::uint32_t kCentre = gdi::DT_CENTER | gdi::DT_WORDBREAK;
@@ -261,7 +261,7 @@ void PaintNotices(const std::string& folder) {
   {
     PictureCanvas c(520, 170);
     Panel(c);
-    c.ShadowText("YOU HAVE FALLEN", 34, true, 10, 16, 510, 80, Rgb(236, 96, 80), kShadow, kCentre);
+    c.ShadowText("YOU HAVE FALLEN", 34, true, 10, 16, 510, 80, RGB(236, 96, 80), kShadow, kCentre);
     c.Text("The monster lives on.", 15, false, 10, 86, 510, 114, kInk, kCentre);
     c.Text("Fly the view with the arrow keys. Escape ends the game.", 11, false, 10, 124, 510, 156,
            kDim, kCentre);

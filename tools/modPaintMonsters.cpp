@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr std::int32_t kFlesh = Rgb(255, 255, 255);
-constexpr std::int32_t kGrip = Rgb(230, 230, 60);
-constexpr std::int32_t kArmour = Rgb(255, 255, 0);
-constexpr std::int32_t kDeadly = Rgb(255, 0, 0);
-constexpr std::int32_t kPupil = Rgb(30, 20, 40);
-constexpr std::int32_t kMouth = Rgb(96, 32, 44);
+constexpr std::int32_t kFlesh = RGB(255, 255, 255);
+constexpr std::int32_t kGrip = RGB(230, 230, 60);
+constexpr std::int32_t kArmour = RGB(255, 255, 0);
+constexpr std::int32_t kDeadly = RGB(255, 0, 0);
+constexpr std::int32_t kPupil = RGB(30, 20, 40);
+constexpr std::int32_t kMouth = RGB(96, 32, 44);
 
 std::string Gif(const std::string& folder, const std::string& name) {
   return folder + "/" + name + ".gif";
@@ -49,8 +49,8 @@ void GripRim(PictureCanvas& c, int x1, int y1, int x2, int y2) {
 
 // 60 x 80: a small, upright mud imp with a single big eye.
 void PaintMudImp(const std::string& path) {
-  constexpr std::int32_t kMud = Rgb(198, 150, 108);
-  constexpr std::int32_t kMudDark = Rgb(140, 100, 70);
+  constexpr std::int32_t kMud = RGB(198, 150, 108);
+  constexpr std::int32_t kMudDark = RGB(140, 100, 70);
   PictureCanvas c(60, 80);
   // Legs and feet.
   c.Line(23, 56, 19, 75, kMud, 7);
@@ -73,7 +73,7 @@ void PaintMudImp(const std::string& path) {
   Eye(c, 23, 15, 6, -1);
   c.Ellipse(37, 14, 3, 1, kMudDark);
   c.Line(22, 22, 38, 23, kMouth, 2);
-  c.Rect(26, 22, 28, 24, Rgb(236, 230, 200));
+  c.Rect(26, 22, 28, 24, RGB(236, 230, 200));
   // Shoulder pads and a belt of armour.
   c.Ellipse(19, 35, 5, 2, kArmour);
   c.Ellipse(41, 35, 5, 2, kArmour);
@@ -91,9 +91,9 @@ void PaintMudImp(const std::string& path) {
 
 // 84 x 52: a squat toad with a warty back, facing left.
 void PaintPebbleToad(const std::string& path) {
-  constexpr std::int32_t kToad = Rgb(128, 192, 96);
-  constexpr std::int32_t kBelly = Rgb(178, 222, 150);
-  constexpr std::int32_t kSpot = Rgb(70, 110, 60);
+  constexpr std::int32_t kToad = RGB(128, 192, 96);
+  constexpr std::int32_t kBelly = RGB(178, 222, 150);
+  constexpr std::int32_t kSpot = RGB(70, 110, 60);
   PictureCanvas c(84, 52);
   c.Ellipse(66, 38, 16, 10, kToad);  // haunch
   c.Ellipse(40, 32, 36, 16, kToad);  // body
@@ -123,10 +123,10 @@ void PaintPebbleToad(const std::string& path) {
 // 130 x 70: a beetle with a yellow-plated shell and thorns along its crest,
 // facing right, its hind leg lifted in mid-stride.
 void PaintThornbackBeetle(const std::string& path) {
-  constexpr std::int32_t kChitin = Rgb(150, 120, 200);
-  constexpr std::int32_t kUnder = Rgb(188, 166, 224);
-  constexpr std::int32_t kFarLeg = Rgb(92, 74, 120);
-  constexpr std::int32_t kSeam = Rgb(120, 100, 24);
+  constexpr std::int32_t kChitin = RGB(150, 120, 200);
+  constexpr std::int32_t kUnder = RGB(188, 166, 224);
+  constexpr std::int32_t kFarLeg = RGB(92, 74, 120);
+  constexpr std::int32_t kSeam = RGB(120, 100, 24);
   PictureCanvas c(130, 70);
   // The far legs are in shadow.
   c.Line(40, 50, 34, 60, kFarLeg, 2);
@@ -165,10 +165,10 @@ void PaintThornbackBeetle(const std::string& path) {
 // 150 x 150: a long-legged marsh bird with an armoured wing, a thorny crest
 // and a tail of red quills, facing left.
 void PaintMarshStrider(const std::string& path) {
-  constexpr std::int32_t kFeather = Rgb(96, 190, 178);
-  constexpr std::int32_t kBreast = Rgb(170, 222, 214);
-  constexpr std::int32_t kBeak = Rgb(240, 168, 90);
-  constexpr std::int32_t kShade = Rgb(40, 96, 90);
+  constexpr std::int32_t kFeather = RGB(96, 190, 178);
+  constexpr std::int32_t kBreast = RGB(170, 222, 214);
+  constexpr std::int32_t kBeak = RGB(240, 168, 90);
+  constexpr std::int32_t kShade = RGB(40, 96, 90);
   PictureCanvas c(150, 150);
   // Legs with knees bending back, toes spread on the ground.
   c.Line(70, 80, 58, 112, kGrip, 3);
@@ -209,10 +209,10 @@ void PaintMarshStrider(const std::string& path) {
 // 180 x 120: a moth that hovers and drops, with dark eye-spots on its wings,
 // pale wing tips and a yellow-banded body.
 void PaintGloomMoth(const std::string& path) {
-  constexpr std::int32_t kWing = Rgb(196, 168, 228);
-  constexpr std::int32_t kWingEdge = Rgb(170, 140, 210);
-  constexpr std::int32_t kBody = Rgb(176, 150, 120);
-  constexpr std::int32_t kSpot = Rgb(80, 44, 100);
+  constexpr std::int32_t kWing = RGB(196, 168, 228);
+  constexpr std::int32_t kWingEdge = RGB(170, 140, 210);
+  constexpr std::int32_t kBody = RGB(176, 150, 120);
+  constexpr std::int32_t kSpot = RGB(80, 44, 100);
   PictureCanvas c(180, 120);
   // Upper wings, then lower wings hanging down to pale tips.
   c.Polygon({{84, 40}, {12, 6}, {2, 44}, {40, 64}, {84, 60}}, kWing);
@@ -221,8 +221,8 @@ void PaintGloomMoth(const std::string& path) {
   c.Polygon({{96, 56}, {140, 62}, {168, 90}, {154, 98}, {94, 76}}, kWingEdge);
   c.Ellipse(44, 34, 10, 6, kSpot);
   c.Ellipse(136, 34, 10, 6, kSpot);
-  c.Ellipse(44, 34, 4, 2, Rgb(150, 90, 60));
-  c.Ellipse(136, 34, 4, 2, Rgb(150, 90, 60));
+  c.Ellipse(44, 34, 4, 2, RGB(150, 90, 60));
+  c.Ellipse(136, 34, 4, 2, RGB(150, 90, 60));
   // Body, head, antennae.
   c.Ellipse(90, 64, 9, 40, kBody);
   for (int y : {78, 86, 94}) c.Rect(82, y, 99, y + 3, kArmour);
@@ -257,9 +257,9 @@ void PaintGloomMoth(const std::string& path) {
 // 150 x 120: a jellyfish drifting in loops; its tentacles give a grip, some
 // of them sting at the tip.
 void PaintDriftJelly(const std::string& path) {
-  constexpr std::int32_t kBell = Rgb(222, 152, 232);
-  constexpr std::int32_t kBellLight = Rgb(240, 196, 246);
-  constexpr std::int32_t kInside = Rgb(130, 60, 140);
+  constexpr std::int32_t kBell = RGB(222, 152, 232);
+  constexpr std::int32_t kBellLight = RGB(240, 196, 246);
+  constexpr std::int32_t kInside = RGB(130, 60, 140);
   PictureCanvas c(150, 120);
   // The bell: a dome with a frilled rim and dark inner folds.
   c.Ellipse(75, 44, 70, 38, kBell);
@@ -295,9 +295,9 @@ void PaintDriftJelly(const std::string& path) {
 // 110 x 270: a serpent rising out of the bog, a grippable belly on its left,
 // yellow plates and red fins down its back.
 void PaintBogWyrm(const std::string& path) {
-  constexpr std::int32_t kScale = Rgb(92, 182, 150);
-  constexpr std::int32_t kScaleDark = Rgb(50, 110, 90);
-  constexpr std::int32_t kFang = Rgb(236, 232, 214);
+  constexpr std::int32_t kScale = RGB(92, 182, 150);
+  constexpr std::int32_t kScaleDark = RGB(50, 110, 90);
+  constexpr std::int32_t kFang = RGB(236, 232, 214);
   PictureCanvas c(110, 270);
   // The body winds up from the bottom: its centre line.
   auto centre = [](int y) { return 62 + static_cast<int>(std::lround(20 * std::sin(y / 40.0))); };
@@ -331,10 +331,10 @@ void PaintBogWyrm(const std::string& path) {
 // 220 x 640: a stone giant so tall that it drops in from above. Vines grow up
 // its left side; its right shoulder and crown are set with red spikes.
 void PaintStoneColossus(const std::string& path) {
-  constexpr std::int32_t kStone = Rgb(184, 178, 200);
-  constexpr std::int32_t kStoneLight = Rgb(206, 202, 220);
-  constexpr std::int32_t kCrack = Rgb(96, 90, 112);
-  constexpr std::int32_t kGlow = Rgb(120, 40, 30);
+  constexpr std::int32_t kStone = RGB(184, 178, 200);
+  constexpr std::int32_t kStoneLight = RGB(206, 202, 220);
+  constexpr std::int32_t kCrack = RGB(96, 90, 112);
+  constexpr std::int32_t kGlow = RGB(120, 40, 30);
   PictureCanvas c(220, 640);
   // Feet and legs.
   c.Ellipse(70, 630, 28, 9, kStone);
@@ -374,7 +374,7 @@ void PaintStoneColossus(const std::string& path) {
     c.Line(k[0], k[1], k[2], k[3], kCrack, 1);
   }
   // Light from the left: the right side of each limb lies in shade.
-  constexpr std::int32_t kStoneShade = Rgb(150, 146, 172);
+  constexpr std::int32_t kStoneShade = RGB(150, 146, 172);
   c.Polygon({{150, 384}, {164, 384}, {168, 622}, {156, 622}}, kStoneShade);
   c.Polygon({{160, 206}, {188, 206}, {172, 368}, {152, 368}}, kStoneShade);
   c.Line(196, 222, 212, 330, kStoneShade, 6);
