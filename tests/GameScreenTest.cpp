@@ -11,18 +11,16 @@
 #include "shell/Random.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
+#include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/input/clsKeyboard.h"
 
 namespace {
 
-constexpr std::uint32_t Rgb(int r, int g, int b) {
-  return r + 256 * g + 65536 * b;
-}
-constexpr std::uint32_t kBackground = Rgb(213, 210, 190);
-constexpr std::uint32_t kWhite = Rgb(255, 255, 255);
-constexpr std::uint32_t kGround = Rgb(192, 218, 117);
-constexpr std::uint32_t kRed = Rgb(255, 0, 0);
+constexpr std::uint32_t kBackground = RGB(213, 210, 190);
+constexpr std::uint32_t kWhite = RGB(255, 255, 255);
+constexpr std::uint32_t kGround = RGB(192, 218, 117);
+constexpr std::uint32_t kRed = RGB(255, 0, 0);
 
 constexpr std::uint8_t kRight = 39;
 
@@ -33,7 +31,7 @@ class GameScreenTest : public ::testing::Test {
   GameScreenTest() {
     world_.WriteNotices();
     world_.WritePicture("Monsters/1 Pebble.gif", 2, 2,
-                        [](std::int32_t, std::int32_t) { return Rgb(90, 90, 90); });
+                        [](std::int32_t, std::int32_t) { return RGB(90, 90, 90); });
     Randomize(7);
     StartUp();
     RunFramePass();
@@ -71,12 +69,12 @@ TEST_F(GameScreenTest, BarsStartAtColumn9InTheirRowsAndChangeColourAtTheirLimits
   };
   const Case cases[] = {
       {1200, 0, 0, 12, 1004, kWhite},
-      {299, 0, 0, 12, 249, Rgb(255, 255, 0)},
+      {299, 0, 0, 12, 249, RGB(255, 255, 0)},
       {300, 0, 0, 12, 250, kWhite},
-      {0, 24.9, 0, 24, 249, Rgb(128, 128, 192)},
+      {0, 24.9, 0, 24, 249, RGB(128, 128, 192)},
       {0, 25, 0, 24, 250, kWhite},
       {0, 0, 50, 36, 501, kWhite},
-      {0, 0, 50.5, 36, 507, Rgb(192, 128, 128)},
+      {0, 0, 50.5, 36, 507, RGB(192, 128, 128)},
       {0, 0, 0, 12, -1, 0},
       {0, 0, 0, 24, -1, 0},
       {0, 0, 0, 36, -1, 0},
@@ -276,7 +274,7 @@ TEST_F(GameScreenTest, HisBodyIsOneBlockRedOrPinkWhileStunned) {
   const struct {
     double recover;
     std::uint32_t colour;
-  } cases[] = {{0, kRed}, {0.5, Rgb(255, 128, 255)}};
+  } cases[] = {{0, kRed}, {0.5, RGB(255, 128, 255)}};
   for (const auto& c : cases) {
     ClearView();
     PlaceMan(-0.5, 0);
@@ -304,7 +302,7 @@ TEST_F(GameScreenTest, TheBladeShowsForTenFramesBrighteningThenIsCleared) {
     Man().Draw();
     const std::uint32_t v = 150 + 10 * frame;
     for (std::int32_t i = 1; i <= 3; ++i) {
-      EXPECT_EQ(Pixel((10 + i) * 3, (-20 + i) * 6 + 300), Rgb(v, v, 0)) << frame << " " << i;
+      EXPECT_EQ(Pixel((10 + i) * 3, (-20 + i) * 6 + 300), RGB(v, v, 0)) << frame << " " << i;
     }
   }
   EXPECT_EQ(Man().mSwordLength, 0);

@@ -25,20 +25,18 @@
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
+#include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t Rgb(int r, int g, int b) {
-  return r + 256 * g + 65536 * b;
-}
-constexpr std::uint32_t kGrip = Rgb(230, 230, 60);
-constexpr std::uint32_t kPlate = Rgb(255, 255, 0);
-constexpr std::uint32_t kFlesh = Rgb(255, 255, 255);
-constexpr std::uint32_t kDeadly = Rgb(255, 0, 0);
-constexpr std::uint32_t kShade = Rgb(60, 40, 40);
+constexpr std::uint32_t kGrip = RGB(230, 230, 60);
+constexpr std::uint32_t kPlate = RGB(255, 255, 0);
+constexpr std::uint32_t kFlesh = RGB(255, 255, 255);
+constexpr std::uint32_t kDeadly = RGB(255, 0, 0);
+constexpr std::uint32_t kShade = RGB(60, 40, 40);
 
 constexpr std::uint8_t kRight = 39, kUp = 38, kZ = 90, kX = 88, kF = 70, kEscape = 27;
 constexpr int kDumpEvery = 25;
