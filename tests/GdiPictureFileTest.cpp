@@ -12,22 +12,15 @@
 
 #include "platform/PictureFile.h"
 #include "platform/gdi/Gdi.h"
+#include "tests/ScratchFolderTest.h"
 #include "tools/PaintedFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class GdiPictureFileTest : public ::testing::Test {
+class GdiPictureFileTest : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("GdiPictureFileTest-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   static gdi::HBITMAP Painted(int w, int h, gdi::COLORREF (*colour)(int, int)) {
     gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(w, h);
     const gdi::PixelView view = gdi::GetBitmapPixels(bitmap);
@@ -40,7 +33,6 @@ class GdiPictureFileTest : public ::testing::Test {
     const auto* p = static_cast<const std::uint32_t*>(view.data);
     return {p, p + static_cast<std::size_t>(view.width) * view.height};
   }
-  fs::path folder_;
 };
 
 TEST_F(GdiPictureFileTest, GifRoundTripKeepsUpTo256ColoursExactly) {

@@ -11,6 +11,7 @@
 
 #include "platform/PictureFile.h"
 #include "platform/gdi/Gdi.h"
+#include "tests/ScratchFolderTest.h"
 
 namespace {
 
@@ -98,23 +99,13 @@ std::string EncodeGif(const GifShape& g) {
   return out;
 }
 
-class GifDecoderTest : public ::testing::Test {
+class GifDecoderTest : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("GifDecoderTest-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   platform::LoadedPicture Load(const std::string& bytes) {
     const std::string path = (folder_ / "picture.gif").string();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     return platform::LoadPictureFile(path);
   }
-
-  fs::path folder_;
 };
 
 TEST_F(GifDecoderTest, TheFirstImageSitsOnItsScreen) {

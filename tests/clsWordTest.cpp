@@ -18,6 +18,7 @@
 #include "platform/gdi/Gdi.h"
 #include "shell/GameError.h"
 #include "shell/Numbers.h"
+#include "tests/ScratchFolderTest.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/text/clsWord.h"
 
@@ -29,21 +30,8 @@ constexpr std::int32_t kFileError = static_cast<std::int32_t>(0x80040001u);
 constexpr std::int32_t kTransparent = -2;
 
 // A temporary folder for made-up fonts, gone with the fixture.
-class clsWordTest : public ::testing::Test {
+class clsWordTest : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    platform::FormFont::Instance();  // the service window's objects live for good
-    folder_ = fs::temp_directory_path() /
-              ("clsWordTest-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
-    liveBefore_ = gdi::LiveObjectCount();
-  }
-  void TearDown() override {
-    fs::remove_all(folder_);
-    EXPECT_EQ(gdi::LiveObjectCount(), liveBefore_) << "objects leaked";
-  }
-
   // A black strip of the size given and a description of the lines given,
   // between <CHARACTERS> tags unless told otherwise. Returns the base name.
   std::string Font(const std::vector<std::string>& description, std::int32_t stripWidth = 3600,
@@ -68,9 +56,6 @@ class clsWordTest : public ::testing::Test {
     }
     return lines;
   }
-
-  fs::path folder_;
-  std::int64_t liveBefore_ = 0;
 };
 
 // --- layout -----------------------------------------------------------------

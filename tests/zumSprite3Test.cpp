@@ -13,6 +13,7 @@
 #include "platform/FormFont.h"
 #include "platform/gdi/Gdi.h"
 #include "shell/GameError.h"
+#include "tests/ScratchFolderTest.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"
 
@@ -28,22 +29,8 @@ constexpr std::int32_t kBlue = 0xFF0000;
 constexpr std::int32_t kWhite = 0xFFFFFF;
 
 // A temporary folder of test pictures, gone with the fixture.
-class zumSprite3Test : public ::testing::Test {
+class zumSprite3Test : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    platform::FormFont::Instance();  // the service window's objects live for good
-    folder_ =
-        fs::temp_directory_path() /
-        ("zumSprite3Test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
-    liveBefore_ = gdi::LiveObjectCount();
-  }
-  void TearDown() override {
-    fs::remove_all(folder_);
-    EXPECT_EQ(gdi::LiveObjectCount(), liveBefore_) << "objects leaked";
-  }
-
   // Writes a GIF painted pixel by pixel by the function.
   std::string Gif(const std::string& name, int w, int h,
                   const std::function<std::int32_t(int, int)>& colour) {
@@ -65,9 +52,6 @@ class zumSprite3Test : public ::testing::Test {
     if (x == 0 || y == 0 || x == 39 || y == 24) return 0;
     return x == 5 && y == 5 ? kGreen : kRed;
   }
-
-  fs::path folder_;
-  std::int64_t liveBefore_ = 0;
 };
 
 std::int32_t ErrorNumber(const std::function<void()>& action, std::string* text = nullptr) {

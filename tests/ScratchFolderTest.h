@@ -1,0 +1,19 @@
+#pragma once
+// A test with a scratch folder of its own under the temp folder, removed
+// afterwards, and a check that the test left no drawing object alive.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+
+class ScratchFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::filesystem::path folder_;
+
+ private:
+  std::int64_t liveBefore_ = 0;
+};
