@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace gdi {
 
@@ -59,6 +60,51 @@ T* Swap(T*& slot, T* object) {
   return previous;
 }
 
+// Pens and brushes are made and deleted around every filled rectangle, many
+// times a frame (each particle is one): deleted ones are kept for reuse, so
+// that drawing allocates nothing once the first frames have run.
+template <typename T>
+class Recycler {
+ public:
+  Recycler() { free_.reserve(kKept); }
+  T* Take() {
+    if (free_.empty()) return new T();
+    T* object = free_.back();
+    free_.pop_back();
+    *object = T{};
+    return object;
+  }
+  void Give(T* object) {
+    if (free_.size() < kKept) {
+      free_.push_back(object);
+    } else {
+      delete object;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kKept = 64;
+  std::vector<T*> free_;
+};
+
+// Never destroyed: objects held by other statics may be deleted at exit.
+template <typename T>
+Recycler<T>& Kept() {
+  static auto* recycler = new Recycler<T>();
+  return *recycler;
+}
+
+template <typename T>
+void Destroy(T* object) {
+  delete object;
+}
+void Destroy(Pen* pen) {
+  Kept<Pen>().Give(pen);
+}
+void Destroy(Brush* brush) {
+  Kept<Brush>().Give(brush);
+}
+
 // Deleting an object that a device context still holds would leave that
 // context dangling, so it is refused (the object stays counted as alive).
 template <typename T>
@@ -66,7 +112,7 @@ bool DeleteObject(T* object) {
   if (object == nullptr) return false;
   if (object->stock) return true;
   if (object->selections > 0) return false;
-  delete object;
+  Destroy(object);
   CountDeleted();
   return true;
 }
@@ -210,7 +256,7 @@ PixelView GetBitmapPixels(HBITMAP bitmap) {
 // --- pens, brushes, fonts -----------------------------------------------------
 
 HPEN CreatePen(PenStyle style, std::int32_t width, COLORREF colour) {
-  auto* pen = new Pen();
+  Pen* pen = Kept<Pen>().Take();
   pen->style = style == PS_NULL ? PS_NULL : PS_SOLID;
   pen->width = width < 1 ? 1 : width;
   pen->colour = colour & 0xFFFFFF;
@@ -223,7 +269,7 @@ bool DeletePen(HPEN pen) {
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
-  auto* brush = new Brush();
+  Brush* brush = Kept<Brush>().Take();
   brush->colour = colour & 0xFFFFFF;
   CountCreated();
   return brush;
