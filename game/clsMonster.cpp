@@ -1,9 +1,12 @@
 #include "game/clsMonster.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <vector>
 
+#include "game/ColourClass.h"
 #include "game/clsMan.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
@@ -57,18 +60,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 [[noreturn]] void RaiseNoSense(const std::string& prefix, const std::string& fileName) {
   throw GameError(kFileNameError, prefix + "Filename '" + fileName +
                                       "' retrieved from /Monsters folder makes no sense.");
-}
-
-// Whether a colour is bright enough to be solid: its value in the
-// hue-saturation-value sense (brightest channel / 255) against gSolidValue.
-// The same number the full colour conversion gives, without the hue.
-bool SolidValue(std::int32_t colour) {
-  const std::int32_t red = colour & 0xFF;
-  const std::int32_t green = (colour >> 8) & 0xFF;
-  const std::int32_t blue = (colour >> 16) & 0xFF;
-  std::int32_t brightest = red > green ? red : green;
-  if (blue > brightest) brightest = blue;
-  return brightest / 255.0 >= gSolidValue;
 }
 
 // Int of a coordinate as a whole number, or false for one too large to be a
@@ -194,7 +185,7 @@ void clsMonster::Place() {
 std::int32_t clsMonster::ColourAt(double pStripX, double pStripY) const {
   const std::int32_t colour = mSprites->GetPixel(pStripX, pStripY);
   if (colour == kEmpty) return kEmpty;
-  return SolidValue(colour) ? colour : kEmpty;
+  return ColourClass::Solid(colour) ? colour : kEmpty;
 }
 
 // Whole block sizes make every cell's block lie inside the strip exactly when
