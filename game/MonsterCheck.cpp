@@ -145,6 +145,13 @@ std::string MonsterCheck::Report() const {
       line("first flesh out of reach",
            Format("pixel (%d, %d)", mFirstOutOfReach[0], mFirstOutOfReach[1]));
     }
+    // Each emptied phase turns the flesh around the swordsman green: one
+    // place in reach may not last three phases.
+    if (mFleshPlacesInReach > 0 && mFleshPlacesInReach < 3) {
+      line("note",
+           "fewer than 3 flesh places in reach; when a phase ends, the flesh within 12 "
+           "cells of the swordsman turns green for good");
+    }
   }
 
   if (mNameRead) {
