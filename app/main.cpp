@@ -7,6 +7,8 @@
 //   morrowgate --replay FILE --headless
 //                                   play FILE back without a window, as fast as possible
 //   --dump N                        print the game's state every N frames (and at the end)
+//   morrowgate --check [--quiet] [--preview OUT.png] PICTURE...
+//                                   check monster pictures without playing
 
 #include <chrono>
 #include <cstdio>
@@ -14,11 +16,13 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/modStateDump.h"
 #include "platform/Host.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/SdlHost.h"
+#include "shell/CheckCommand.h"
 #include "shell/GameError.h"
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
@@ -36,7 +40,8 @@ struct CommandLine {
 };
 
 constexpr const char* kUsage =
-    "usage: morrowgate [--record FILE | --replay FILE [--headless]] [--dump N]\n";
+    "usage: morrowgate [--record FILE | --replay FILE [--headless]] [--dump N]\n"
+    "       morrowgate --check [--quiet] [--preview OUT.png] PICTURE...\n";
 
 bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -106,6 +111,9 @@ void RestoreRoster(const clsReplay& replay) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (WantsCheckCommand(argc, argv)) {
+    return RunCheckCommand(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
+  }
   CommandLine line;
   std::string error;
   if (!Parse(argc, argv, line, error)) {

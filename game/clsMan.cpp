@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/ColourClass.h"
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
@@ -42,35 +43,6 @@ std::int32_t Query(double x, double y) {
   return frmMain->GetColour(x, y);
 }
 
-// Strong red kills on touch; the ground (black) never does.
-bool IsDeadly(std::int32_t colour) {
-  double r, g, b, h, s, v;
-  ColorToRGB(colour, r, g, b);
-  RGBToHSV(r, g, b, h, s, v);
-  return v >= 0.6 && s > 0.9 && s < 1.1 && h > -0.015 && h < 0.015;
-}
-
-bool IsGripColour(std::int32_t colour) {
-  if (colour == gFleshColour) return true;
-  double r, g, b, h, s, v;
-  ColorToRGB(colour, r, g, b);
-  RGBToHSV(r, g, b, h, s, v);
-  if (v < gSolidValue) return false;
-  const bool markFamily = h > 0.219 - 0.015 && h < 0.219 + 0.015 && s > 0.7 - 0.1 && s < 0.7 + 0.1;
-  const bool yellowFamily =
-      h > 0.167 - 0.015 && h < 0.167 + 0.015 && s > 0.68 - 0.1 && s < 0.68 + 0.1;
-  return markFamily || yellowFamily;
-}
-
-// Strong yellow armour: the sword cuts it away.
-bool IsCuttable(std::int32_t colour) {
-  if (colour == kEmpty || colour == gFleshColour) return false;
-  double r, g, b, h, s, v;
-  ColorToRGB(colour, r, g, b);
-  RGBToHSV(r, g, b, h, s, v);
-  return v >= gSolidValue && s > 0.5 && s <= 1.0 && h > 0.166 - 0.015 && h < 0.166 + 0.015;
-}
-
 clsMonster& TheMonster() {
   return frmMain->Monster(1);
 }
@@ -109,7 +81,7 @@ bool clsMan::Attached(double pX, double pY) const {
       if (x == cx && y == cy) continue;
       const std::int32_t c = Query(x, y);
       if (c == kEmpty) continue;
-      if (IsGripColour(c)) return true;
+      if (ColourClass::Grip(c)) return true;
     }
   }
   return false;
@@ -127,8 +99,8 @@ void clsMan::SwordHit() {
   mSwordLength = reach;
   for (std::int32_t i = 1; i <= reach; ++i) {
     const std::int32_t c = Query(bladeX(i), bladeY(i));
-    if (c == kEmpty || c == gFleshColour) continue;
-    if (!IsCuttable(c)) break;
+    if (c == kEmpty || ColourClass::Flesh(c)) continue;
+    if (!ColourClass::Cuttable(c)) break;
     TheMonster().SetColour2(bladeX(i), bladeY(i), kCutGrey);
     const double r1 = Rnd();
     const double r2 = Rnd();
@@ -140,7 +112,7 @@ void clsMan::SwordHit() {
   mSwordLength = 3;
   std::int32_t wounded = 0;
   for (std::int32_t i = 1; i <= 3 && wounded == 0; ++i) {
-    if (Query(bladeX(i), bladeY(i)) == gFleshColour) wounded = i;
+    if (ColourClass::Flesh(Query(bladeX(i), bladeY(i)))) wounded = i;
   }
   if (wounded == 0) return;
 
@@ -161,7 +133,7 @@ void clsMan::SwordHit() {
     // The flesh around him turns mark green: still grippable, no longer wounded.
     for (std::int32_t dx = -kMarkRadius; dx <= kMarkRadius; ++dx) {
       for (std::int32_t dy = -kMarkRadius; dy <= kMarkRadius; ++dy) {
-        if (monster.GetColour2(cellX + dx, cellY + dy) == gFleshColour) {
+        if (ColourClass::Flesh(monster.GetColour2(cellX + dx, cellY + dy))) {
           monster.SetColour2(cellX + dx, cellY + dy, gMarkColour);
         }
       }
@@ -261,7 +233,7 @@ void clsMan::PlayingStep() {
     } else {
       const std::int32_t wall = Query(mX + mSX, mY);
       if (wall != kEmpty) {
-        if (IsDeadly(wall)) {
+        if (ColourClass::Deadly(wall)) {
           Die(2);
         } else {
           // Pressing against a wall lifts a man who has recently stood: he walks up steps.
@@ -297,8 +269,8 @@ void clsMan::PlayingStep() {
     const std::int32_t vertical = Query(mX, mY + mSY);
     const bool sideSolid = side != kEmpty;
     const bool verticalSolid = vertical != kEmpty;
-    if (sideSolid && IsDeadly(side)) Die(2);
-    if (verticalSolid && IsDeadly(vertical)) Die(2);
+    if (sideSolid && ColourClass::Deadly(side)) Die(2);
+    if (verticalSolid && ColourClass::Deadly(vertical)) Die(2);
     if (sideSolid == verticalSolid) {
       mSX = ToColumnMiddle(mX) / 5;
       mSY = 0;
@@ -311,7 +283,7 @@ void clsMan::PlayingStep() {
 
   // 14. Landing probe and position update.
   const std::int32_t below = Query(mX + mSX, Int(mY + mSY) + 1);
-  if (mSY >= 0 && below != kEmpty && !IsDeadly(below)) {
+  if (mSY >= 0 && below != kEmpty && !ColourClass::Deadly(below)) {
     if (mSY > gGravity * 10) mRecover = kHardLandingRecover;
     if (mAttachMonster == 0) {
       mStrength += 0.3;

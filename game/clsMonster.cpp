@@ -1,9 +1,12 @@
 #include "game/clsMonster.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <vector>
 
+#include "game/ColourClass.h"
 #include "game/clsMan.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
@@ -59,18 +62,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
                                       "' retrieved from /Monsters folder makes no sense.");
 }
 
-// Whether a colour is bright enough to be solid: its value in the
-// hue-saturation-value sense (brightest channel / 255) against gSolidValue.
-// The same number the full colour conversion gives, without the hue.
-bool SolidValue(std::int32_t colour) {
-  const std::int32_t red = colour & 0xFF;
-  const std::int32_t green = (colour >> 8) & 0xFF;
-  const std::int32_t blue = (colour >> 16) & 0xFF;
-  std::int32_t brightest = red > green ? red : green;
-  if (blue > brightest) brightest = blue;
-  return brightest / 255.0 >= gSolidValue;
-}
-
 // Int of a coordinate as a whole number, or false for one too large to be a
 // cell of any picture (and for NaN).
 bool WholeCell(double value, std::int64_t& cell) {
@@ -108,7 +99,7 @@ void clsMonster::Initialize() {
   mFileName = NextMonsterFile();
   if (mFileName.empty()) return;  // no picture left: everything else stays
 
-  ReadFileName();
+  ReadFileName(mFileName, mMonsterID, mMonsterName, mMonsterMove);
   mFloating = mMonsterMove[0] >= 40 && mMonsterMove[0] <= 49;
 
   // Black pixels of a monster picture are transparent.
@@ -139,30 +130,77 @@ void clsMonster::Initialize() {
 // "<identifier> <name> <motions>.<extension>": only the last "." ends the
 // base name, which is cut at every single blank; "_" in the name stands for a
 // blank; the motions are up to three numbers joined by "-".
-void clsMonster::ReadFileName() {
-  const std::size_t dot = mFileName.rfind('.');
+void clsMonster::ReadFileName(const std::string& pFileName, std::string& pMonsterID,
+                              std::string& pMonsterName,
+                              std::array<std::int32_t, 3>& pMonsterMove) {
+  const std::size_t dot = pFileName.rfind('.');
   const std::string_view base =
-      std::string_view(mFileName).substr(0, dot == std::string::npos ? mFileName.size() : dot);
+      std::string_view(pFileName).substr(0, dot == std::string::npos ? pFileName.size() : dot);
   const std::vector<std::string_view> tokens = Split(base, ' ');
-  if (tokens.empty()) RaiseNoSense("", mFileName);
+  if (tokens.empty()) RaiseNoSense("", pFileName);
 
-  mMonsterID = std::string(TrimBlanks(tokens[0]));
-  mMonsterName = mMonsterID;
+  pMonsterID = std::string(TrimBlanks(tokens[0]));
+  pMonsterName = pMonsterID;
   if (tokens.size() >= 2) {
-    mMonsterName = std::string(TrimBlanks(tokens[1]));
-    for (char& c : mMonsterName) {
+    pMonsterName = std::string(TrimBlanks(tokens[1]));
+    for (char& c : pMonsterName) {
       if (c == '_') c = ' ';
     }
   }
-  mMonsterMove = {0, 0, 0};
+  pMonsterMove = {0, 0, 0};
   if (tokens.size() >= 3) {
     const std::string_view movement = TrimBlanks(tokens[2]);
-    if (movement.empty()) RaiseNoSense("Movement portion of ", mFileName);
+    if (movement.empty()) RaiseNoSense("Movement portion of ", pFileName);
     const std::vector<std::string_view> parts = Split(movement, '-');
-    for (std::size_t i = 0; i < parts.size() && i < mMonsterMove.size(); ++i) {
-      mMonsterMove[i] = RoundToEven(LeadingNumber(TrimBlanks(parts[i])));
+    for (std::size_t i = 0; i < parts.size() && i < pMonsterMove.size(); ++i) {
+      pMonsterMove[i] = RoundToEven(LeadingNumber(TrimBlanks(parts[i])));
     }
   }
+}
+
+std::int64_t clsMonster::BuildBytes(std::int32_t pWidth, std::int32_t pHeight) {
+  const std::int64_t picture = std::int64_t{pWidth} * pHeight;
+  // The decoder refuses such a picture whatever memory is left.
+  if (pWidth <= 0 || pHeight <= 0 || picture > gdi::kMaxBitmapPixels) {
+    return std::numeric_limits<std::int64_t>::max();
+  }
+  // The decoded picture and the sprite's copy of it (4 bytes a pixel each);
+  // then the copy, its mask and the one-byte scratch of the mask.
+  std::int64_t peak = 9 * picture;
+  // The strip's tiles, column by column, each a picture and a mask with a
+  // one-byte scratch while its mask is made, the loaded sprite still held.
+  const std::int32_t stripWidth = RoundToEven(pWidth * gBlockWidth);
+  const std::int32_t stripHeight = RoundToEven(pHeight * gBlockHeight);
+  const std::int32_t tile = zumSprites3::kTileSize;
+  std::int64_t held = 8 * picture;
+  for (std::int32_t left = 0; left < stripWidth; left += tile) {
+    for (std::int32_t top = 0; top < stripHeight; top += tile) {
+      const std::int64_t pixels =
+          std::int64_t{std::min(tile, stripWidth - left)} * std::min(tile, stripHeight - top);
+      peak = std::max(peak, held + 9 * pixels);
+      held += 8 * pixels;
+    }
+  }
+  return peak;
+}
+
+bool clsMonster::DropsIn(std::int32_t pHeight) {
+  return pHeight > kTallestRiser;
+}
+
+bool clsMonster::MayComeUpAcross(const std::string& pMonsterID) {
+  return LeadingNumber(pMonsterID) > 2;
+}
+
+std::string clsMonster::MotionName(std::int32_t pCode) {
+  if (pCode == 0) return "none";
+  if (pCode >= 1 && pCode <= 9) return "walk";
+  if (pCode >= 10 && pCode <= 19) return "hop";
+  if (pCode >= 20 && pCode <= 29) return "walk and hop";
+  if (pCode == 30 || pCode == 31) return "hover and drop";
+  if (pCode == 40 || pCode == 41) return "float in loops";
+  if (pCode == 42) return "rise and sink";
+  return "no motion of its own";
 }
 
 // Beside the man, 300 units to his left or right; a monster whose identifier
@@ -176,13 +214,13 @@ void clsMonster::Place() {
   } else {
     mX = manX + kPlacementGap;
   }
-  const double identifier = LeadingNumber(frmMain->Monster(1).mMonsterID);
+  const bool mayComeUpAcross = MayComeUpAcross(frmMain->Monster(1).mMonsterID);
   const double across = Rnd();
-  if (identifier > 2 && across < 0.2) {
+  if (mayComeUpAcross && across < 0.2) {
     mX = manX - mWidth - kPlacementGap + (mWidth + 2 * kPlacementGap) * Rnd();
   }
 
-  if (mHeight <= kTallestRiser) {
+  if (!DropsIn(mHeight)) {
     mY = 1;
   } else {
     mY = -mHeight - gScreenHeight / gBlockHeight - 50;
@@ -194,7 +232,7 @@ void clsMonster::Place() {
 std::int32_t clsMonster::ColourAt(double pStripX, double pStripY) const {
   const std::int32_t colour = mSprites->GetPixel(pStripX, pStripY);
   if (colour == kEmpty) return kEmpty;
-  return SolidValue(colour) ? colour : kEmpty;
+  return ColourClass::Solid(colour) ? colour : kEmpty;
 }
 
 // Whole block sizes make every cell's block lie inside the strip exactly when

@@ -50,6 +50,24 @@ class clsMonster {
   void Move();
   void Draw();
 
+  // Reads a picture's file name, "<identifier> <name> <motions>.<extension>",
+  // as Initialize does. Raises 0x8004000A for a name that makes no sense.
+  static void ReadFileName(const std::string& pFileName, std::string& pMonsterID,
+                           std::string& pMonsterName, std::array<std::int32_t, 3>& pMonsterMove);
+  // The most bitmap memory that building a monster from a picture of that
+  // size holds at once (the decoded picture, its sprite with the mask, and
+  // the strip of blocks with its masks). Beyond what the drawing layer has
+  // left, the building stops with the video-memory message.
+  static std::int64_t BuildBytes(std::int32_t pWidth, std::int32_t pHeight);
+  // A picture taller than this drops in from above the screen; the others
+  // rise out of the ground.
+  static bool DropsIn(std::int32_t pHeight);
+  // An identifier above 2 lets the monster come up anywhere across the man,
+  // one time in five.
+  static bool MayComeUpAcross(const std::string& pMonsterID);
+  // What a motion code makes the monster do, in a few words.
+  static std::string MotionName(std::int32_t pCode);
+
   // Motion code of phase pIndex (1 to 3), 0 for any other index.
   std::int32_t MonsterMove(std::int32_t pIndex) const;
   bool Floating() const { return mFloating; }
@@ -57,7 +75,6 @@ class clsMonster {
   const zumSprites3* Sprites() const { return mSprites.get(); }
 
  private:
-  void ReadFileName();
   void Place();
   void CarryMan(double oldX, double oldY);
   // The answer for the strip pixel at the top-left of a cell's block.

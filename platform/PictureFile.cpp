@@ -290,4 +290,14 @@ bool SavePictureAsGif(gdi::HBITMAP bitmap, const std::string& path, std::string*
   return true;
 }
 
+bool ReadPictureSize(const std::string& path, std::int64_t& width, std::int64_t& height) {
+  width = height = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<unsigned char> head(64 * 1024);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  ClaimedSize(head.data(), static_cast<std::size_t>(in.gcount()), width, height);
+  return width > 0 && height > 0;
+}
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 // picture (with SDL2_image) into a new colour bitmap, and writing a colour
 // bitmap as a GIF file.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/gdi/Gdi.h"
@@ -30,5 +31,10 @@ LoadedPicture LoadPictureFile(const std::string& path);
 // exactly; more are reduced to a 256-colour palette. False with a message when
 // the file cannot be written.
 bool SavePictureAsGif(gdi::HBITMAP bitmap, const std::string& path, std::string* message = nullptr);
+
+// The size a picture file claims in its header, read without decoding the
+// picture. False when the file cannot be read or its format does not say
+// (WebP); the decoder may still refuse a file whose header looked sound.
+bool ReadPictureSize(const std::string& path, std::int64_t& width, std::int64_t& height);
 
 }  // namespace platform

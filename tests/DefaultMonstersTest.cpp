@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "game/ColourClass.h"
+#include "game/MonsterBody.h"
+#include "game/MonsterReach.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
@@ -43,192 +45,25 @@ std::vector<std::string> DefaultMonsterNames() {
   return names;
 }
 
-struct Hsv {
-  double h, s, v;
-};
+using Place = MonsterBody::Place;
 
-Hsv ToHsv(std::int32_t c) {
-  double r, g, b;
-  Hsv hsv{};
-  ColorToRGB(c, r, g, b);
-  RGBToHSV(r, g, b, hsv.h, hsv.s, hsv.v);
-  return hsv;
-}
-
-// The colour classes, as the swordsman and the monster judge them.
-constexpr std::int32_t kNone = -2;
-bool Solid(std::int32_t c) {
-  return c != kNone && ToHsv(c).v >= gSolidValue;
-}
-bool Deadly(std::int32_t c) {
-  const Hsv x = ToHsv(c);
-  return Solid(c) && x.v >= 0.6 && x.s > 0.9 && x.s < 1.1 && x.h > -0.015 && x.h < 0.015;
-}
-bool Flesh(std::int32_t c) {
-  return c == gFleshColour;
-}
-bool Grip(std::int32_t c) {
-  if (!Solid(c)) return false;
-  if (Flesh(c)) return true;
-  const Hsv x = ToHsv(c);
-  const bool mark =
-      x.h > 0.219 - 0.015 && x.h < 0.219 + 0.015 && x.s > 0.7 - 0.1 && x.s < 0.7 + 0.1;
-  const bool yellow =
-      x.h > 0.167 - 0.015 && x.h < 0.167 + 0.015 && x.s > 0.68 - 0.1 && x.s < 0.68 + 0.1;
-  return mark || yellow;
-}
-bool Cuttable(std::int32_t c) {
-  if (!Solid(c) || Flesh(c)) return false;
-  const Hsv x = ToHsv(c);
-  return x.s > 0.5 && x.s <= 1.0 && x.h > 0.166 - 0.015 && x.h < 0.166 + 0.015;
-}
-bool Dark(std::int32_t c) {
-  return c != kNone && !Solid(c);
+// The picture as the game loads it.
+MonsterBody Body(const std::string& path) {
+  MonsterBody body;
+  std::string message;
+  bool tooBig = false;
+  EXPECT_TRUE(body.Load(path, message, tooBig)) << message;
+  return body;
 }
 
-// The picture as the game loads it (black see-through), with the ground
-// below its bottom row and empty space around it.
-class Body {
- public:
-  explicit Body(const std::string& path) {
-    zumSprite3 sprite;
-    sprite.Initialize(true, -1, -1, -1, path, 0);
-    width_ = sprite.Width();
-    height_ = sprite.Height();
-    cells_.resize(static_cast<std::size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) cells_[Index(x, y)] = sprite.GetPixel(x, y);
-    }
-  }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  std::int32_t At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return kNone;
-    return cells_[Index(x, y)];
-  }
-  bool Ground(int y) const { return y >= height_; }
-  bool Free(int x, int y) const { return !Ground(y) && !Solid(At(x, y)); }
-
- private:
-  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<std::int32_t> cells_;
-};
-
-using Cell = std::array<int, 2>;
-
-// Flesh cells in groups that touch (also diagonally).
-std::vector<std::vector<Cell>> FleshPlaces(const Body& body) {
-  std::set<Cell> seen;
-  std::vector<std::vector<Cell>> places;
-  for (int y = 0; y < body.Height(); ++y) {
-    for (int x = 0; x < body.Width(); ++x) {
-      if (!Flesh(body.At(x, y)) || seen.count({x, y})) continue;
-      std::vector<Cell> place;
-      std::deque<Cell> todo{{x, y}};
-      seen.insert({x, y});
-      while (!todo.empty()) {
-        const Cell c = todo.front();
-        todo.pop_front();
-        place.push_back(c);
-        for (int dy = -1; dy <= 1; ++dy) {
-          for (int dx = -1; dx <= 1; ++dx) {
-            const Cell n{c[0] + dx, c[1] + dy};
-            if (Flesh(body.At(n[0], n[1])) && seen.insert(n).second) todo.push_back(n);
-          }
-        }
-      }
-      places.push_back(place);
-    }
-  }
-  return places;
-}
-
-int Distance(const std::vector<Cell>& a, const std::vector<Cell>& b) {
+int Distance(const Place& a, const Place& b) {
   int best = 1 << 30;
-  for (const Cell& p : a) {
-    for (const Cell& q : b)
+  for (const auto& p : a) {
+    for (const auto& q : b)
       best = std::min(best, std::max(std::abs(p[0] - q[0]), std::abs(p[1] - q[1])));
   }
   return best;
 }
-
-// Where a swordsman can get to from the ground beside the monster (as it
-// stands, bottom row on the ground): walking on anything solid, holding on
-// wherever a grip cell is next to him, stepping or dropping off either, and
-// never into a cell beside the red. Jumps are left out.
-class Reach {
- public:
-  static constexpr int kMargin = 3;
-
-  explicit Reach(const Body& body) : body_(body) {
-    std::deque<Cell> todo;
-    for (int x : {-kMargin, body.Width() + kMargin - 1}) {
-      const Cell start{x, body.Height() - 1};
-      reached_.insert(start);
-      todo.push_back(start);
-    }
-    while (!todo.empty()) {
-      const Cell c = todo.front();
-      todo.pop_front();
-      const bool supported = Supported(c);
-      for (const Cell& d : std::array<Cell, 4>{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}}) {
-        const Cell n{c[0] + d[0], c[1] + d[1]};
-        if (!Inside(n) || !Safe(n) || reached_.count(n)) continue;
-        // Up only from hold to hold; sideways off a ledge too; down always.
-        const bool allowed = d[1] == 1 || (supported && (d[1] == 0 || Supported(n)));
-        if (!allowed) continue;
-        reached_.insert(n);
-        todo.push_back(n);
-      }
-    }
-  }
-
-  // A strike from a cell he can hold or stand on reaches the place: the
-  // blade looks three cells along one of the eight directions.
-  bool Strikes(const std::vector<Cell>& place) const {
-    std::set<Cell> target(place.begin(), place.end());
-    for (const Cell& c : reached_) {
-      if (!Supported(c)) continue;
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          for (int i = 1; i <= 3 && (dx != 0 || dy != 0); ++i) {
-            if (target.count({c[0] + i * dx, c[1] + i * dy})) return true;
-          }
-        }
-      }
-    }
-    return false;
-  }
-
- private:
-  bool Inside(const Cell& c) const {
-    return c[0] >= -kMargin && c[0] < body_.Width() + kMargin && c[1] >= -kMargin &&
-           c[1] < body_.Height();
-  }
-  bool Safe(const Cell& c) const {
-    if (!body_.Free(c[0], c[1])) return false;
-    for (const Cell& d : std::array<Cell, 4>{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}}) {
-      if (Deadly(body_.At(c[0] + d[0], c[1] + d[1]))) return false;
-    }
-    return true;
-  }
-  bool Supported(const Cell& c) const {
-    const int x = c[0];
-    const int y = c[1];
-    if (body_.Ground(y + 1) || Solid(body_.At(x, y + 1))) return true;  // standing
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (Grip(body_.At(x + dx, y + dy))) return true;  // holding on
-      }
-    }
-    return false;
-  }
-
-  const Body& body_;
-  std::set<Cell> reached_;
-};
 
 class DefaultMonster : public ::testing::TestWithParam<std::string> {
  protected:
@@ -255,25 +90,15 @@ TEST_P(DefaultMonster, FileNameParses) {
 }
 
 TEST_P(DefaultMonster, UsesEveryColourClass) {
-  const Body body(kMonsters + "/" + GetParam());
-  int grip = 0, cuttable = 0, deadly = 0, dark = 0;
-  for (int y = 0; y < body.Height(); ++y) {
-    for (int x = 0; x < body.Width(); ++x) {
-      const std::int32_t c = body.At(x, y);
-      grip += Grip(c) && !Flesh(c);
-      cuttable += Cuttable(c);
-      deadly += Deadly(c);
-      dark += Dark(c);
-    }
-  }
-  EXPECT_GT(grip, 0);
-  EXPECT_GT(cuttable, 0);
-  EXPECT_GT(deadly, 0);
-  EXPECT_GT(dark, 0);
+  const auto counts = Body(kMonsters + "/" + GetParam()).Counts();
+  EXPECT_GT(counts[ColourClass::kGripYellow] + counts[ColourClass::kMarkGreen], 0);
+  EXPECT_GT(counts[ColourClass::kCutYellow], 0);
+  EXPECT_GT(counts[ColourClass::kDeadlyRed], 0);
+  EXPECT_GT(counts[ColourClass::kShadow], 0);
 }
 
 TEST_P(DefaultMonster, HasThreeFleshPlacesFarApart) {
-  const auto places = FleshPlaces(Body(kMonsters + "/" + GetParam()));
+  const auto places = Body(kMonsters + "/" + GetParam()).FleshPlaces();
   bool found = false;
   for (std::size_t a = 0; a < places.size() && !found; ++a) {
     for (std::size_t b = a + 1; b < places.size() && !found; ++b) {
@@ -287,9 +112,9 @@ TEST_P(DefaultMonster, HasThreeFleshPlacesFarApart) {
 }
 
 TEST_P(DefaultMonster, EveryFleshPlaceCanBeReachedFromTheGround) {
-  const Body body(kMonsters + "/" + GetParam());
-  const Reach reach(body);
-  for (const auto& place : FleshPlaces(body)) {
+  const MonsterBody body = Body(kMonsters + "/" + GetParam());
+  const MonsterReach reach(body);
+  for (const auto& place : body.FleshPlaces()) {
     EXPECT_TRUE(reach.Strikes(place))
         << "flesh at (" << place[0][0] << ", " << place[0][1] << ") is out of reach";
   }
@@ -324,7 +149,7 @@ TEST(DefaultMonsters, CoverTheGame) {
       const int m = RoundToEven(LeadingNumber(part));
       families.insert(m >= 30 ? m : m / 10 * 10 + (m > 0 && m < 10 ? 1 : 0));
     }
-    const Body body(kMonsters + "/" + name);
+    const MonsterBody body = Body(kMonsters + "/" + name);
     tallest = std::max(tallest, body.Height());
     smallest = std::min(smallest, body.Width() * body.Height());
     largest = std::max(largest, body.Width() * body.Height());

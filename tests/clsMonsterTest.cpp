@@ -15,6 +15,7 @@
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
+#include "platform/gdi/BitmapBudget.h"
 #include "shell/GameError.h"
 #include "shell/Numbers.h"
 #include "shell/Random.h"
@@ -191,6 +192,25 @@ TEST_F(MonsterTest, ThePictureBecomesAStripOfBlocksAndEverythingStartsAfresh) {
   EXPECT_EQ(monster.mSY, 0);
   EXPECT_EQ(monster.mMoveCounter, 0);
   EXPECT_EQ(monster.mMoveCounter2, 0);
+}
+
+// The memory a build needs is known before it starts: the check of a picture
+// too large to build relies on it. Sizes whose strips end in narrow edge tiles
+// and in one tile alone.
+TEST_F(MonsterTest, BuildingTakesTheBitmapMemoryItSaysItNeeds) {
+  const struct { std::int32_t width, height; } sizes[] = {{130, 70}, {1, 1}, {201, 51}, {100, 50}};
+  for (const auto& size : sizes) {
+    clsMonster& monster = Build("1 Box.gif", size.width, size.height);
+    // Rebuilding the same picture: the old strip goes first, and the new one
+    // holds as much again afterwards.
+    const std::int64_t strip =
+        8 * std::int64_t{monster.Sprites()->Width()} * monster.Sprites()->Height();
+    gdi::ResetPeakBitmapBytes();
+    Rebuild();
+    EXPECT_EQ(gdi::PeakBitmapBytes() - (gdi::LiveBitmapBytes() - strip),
+              clsMonster::BuildBytes(size.width, size.height))
+        << size.width << " x " << size.height;
+  }
 }
 
 TEST_F(MonsterTest, UpTo600RowsRiseFromTheGroundTallerOnesDropFromAboveTheScreen) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/ColourClass.h"
 #include "tools/PictureCanvas.h"
 
 // Every monster is painted in world cells. A cell is drawn three pixels wide
@@ -17,10 +18,10 @@
 
 namespace {
 
-constexpr std::int32_t kFlesh = RGB(255, 255, 255);
-constexpr std::int32_t kGrip = RGB(230, 230, 60);
-constexpr std::int32_t kArmour = RGB(255, 255, 0);
-constexpr std::int32_t kDeadly = RGB(255, 0, 0);
+constexpr std::int32_t kFlesh = ColourClass::kFleshSample;
+constexpr std::int32_t kGrip = ColourClass::kGripYellowSample;
+constexpr std::int32_t kArmour = ColourClass::kCutYellowSample;
+constexpr std::int32_t kDeadly = ColourClass::kDeadlyRedSample;
 constexpr std::int32_t kPupil = RGB(30, 20, 40);
 constexpr std::int32_t kMouth = RGB(96, 32, 44);
 

@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/gdi/BitmapBudget.h"
+
 namespace gdi {
 
 namespace {
@@ -14,12 +16,12 @@ namespace {
 std::int64_t gLiveObjects = 0;
 std::uint64_t gGeneration = 0;
 std::int64_t gBitmapBytes = 0;  // pixel memory of all live bitmaps
+std::int64_t gPeakBitmapBytes = 0;
 
 // One bitmap may not exceed kMaxBitmapPixels, and all live bitmaps together
 // may not exceed kBitmapBudgetBytes. A player's 2000 x 2000 picture becomes
 // 6000 x 12000 screen pixels: 800 tiles of picture and mask, about 580 MB,
 // plus the 32 MB of the loaded picture, well inside the budget.
-constexpr std::int64_t kBitmapBudgetBytes = std::int64_t{3} << 30;
 
 std::int64_t PixelBytes(const Bitmap& bitmap) {
   return static_cast<std::int64_t>(bitmap.width) * bitmap.height * (bitmap.monochrome ? 1 : 4);
@@ -42,6 +44,7 @@ Bitmap* NewBitmap(std::int32_t width, std::int32_t height, bool monochrome) {
     }
     MarkWritten(bitmap.get());
     gBitmapBytes += bytes;
+    if (gBitmapBytes > gPeakBitmapBytes) gPeakBitmapBytes = gBitmapBytes;
     CountCreated();
     return bitmap.release();
   } catch (const std::bad_alloc&) {
@@ -127,6 +130,16 @@ void CountDeleted() {
 }
 std::int64_t LiveObjectCount() {
   return gLiveObjects;
+}
+
+std::int64_t LiveBitmapBytes() {
+  return gBitmapBytes;
+}
+std::int64_t PeakBitmapBytes() {
+  return gPeakBitmapBytes;
+}
+void ResetPeakBitmapBytes() {
+  gPeakBitmapBytes = gBitmapBytes;
 }
 
 void MarkWritten(Bitmap* bitmap) {

@@ -1,0 +1,169 @@
+#include "game/MonsterCheck.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "game/clsMonster.h"
+#include "platform/PictureFile.h"
+#include "platform/gdi/BitmapBudget.h"
+#include "platform/gdi/Gdi.h"
+#include "shell/GameError.h"
+#include "toolkit/graphics/zumSprites3.h"
+
+namespace {
+
+std::string Format(const char* format, auto... values) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+std::string Megabytes(std::int64_t bytes) {
+  return Format("%" PRId64 " MB", (bytes + (1 << 20) - 1) >> 20);
+}
+
+}  // namespace
+
+MonsterCheck::MonsterCheck(const std::string& pPath) : mPath(pPath) {
+  const std::size_t slash = pPath.rfind('/');
+  mFileName = slash == std::string::npos ? pPath : pPath.substr(slash + 1);
+  try {
+    clsMonster::ReadFileName(mFileName, mMonsterID, mMonsterName, mMonsterMove);
+    mNameRead = true;
+  } catch (const GameError& error) {
+    mNameMessage = error.text;
+  }
+
+  // A picture too large to build is told by its header, before it is decoded.
+  const std::int64_t room = gdi::kBitmapBudgetBytes - kGamePictureBytes;
+  std::int64_t claimedWidth = 0, claimedHeight = 0;
+  bool tooLarge = false;
+  if (platform::ReadPictureSize(pPath, claimedWidth, claimedHeight) && claimedWidth <= INT32_MAX &&
+      claimedHeight <= INT32_MAX) {
+    mWidth = static_cast<std::int32_t>(claimedWidth);
+    mHeight = static_cast<std::int32_t>(claimedHeight);
+    mBuildBytes = clsMonster::BuildBytes(mWidth, mHeight);
+    tooLarge = mBuildBytes > room;
+  }
+  if (!tooLarge) {
+    bool decoderTooBig = false;
+    if (mBody.Load(pPath, mPictureMessage, decoderTooBig)) {
+      mWidth = mBody.Width();
+      mHeight = mBody.Height();
+      mBuildBytes = clsMonster::BuildBytes(mWidth, mHeight);
+      tooLarge = mBuildBytes > room;
+      if (tooLarge) mBody = MonsterBody();
+    } else if (decoderTooBig) {
+      tooLarge = true;
+      if (mBuildBytes == 0) mBuildBytes = clsMonster::BuildBytes(mWidth, mHeight);
+    } else {
+      mWidth = mHeight = 0;
+    }
+  }
+
+  if (tooLarge) {
+    mPictureMessage.clear();
+  } else if (mPictureMessage.empty()) {
+    mReach = std::make_unique<MonsterReach>(mBody);
+    mCounts = mBody.Counts();
+    for (const MonsterBody::Place& place : mBody.FleshPlaces()) {
+      ++mFleshPlaces;
+      if (mReach->Strikes(place)) {
+        ++mFleshPlacesInReach;
+      } else if (mFleshPlaces - mFleshPlacesInReach == 1) {
+        mFirstOutOfReach = place.front();
+      }
+    }
+  }
+
+  if (!mNameRead) {
+    mVerdict = Verdict::kBadName;
+  } else if (tooLarge) {
+    mVerdict = Verdict::kTooLarge;
+  } else if (mReach == nullptr) {
+    mVerdict = Verdict::kNotAPicture;
+  } else if (mFleshPlaces == 0) {
+    mVerdict = Verdict::kNoFlesh;
+  } else if (mFleshPlacesInReach == 0) {
+    mVerdict = Verdict::kFleshOutOfReach;
+  }
+}
+
+std::string MonsterCheck::VerdictText() const {
+  switch (mVerdict) {
+    case Verdict::kPlayable:
+      return "playable";
+    case Verdict::kBadName:
+      return "not playable: the game refuses its file name";
+    case Verdict::kNotAPicture:
+      return "not playable: not a picture the game reads";
+    case Verdict::kTooLarge:
+      return "not playable: too large to build";
+    case Verdict::kNoFlesh:
+      return "not playable: no flesh";
+    case Verdict::kFleshOutOfReach:
+      return "not playable: no flesh reachable from the ground by holding on and climbing";
+  }
+  return "";
+}
+
+std::string MonsterCheck::Report() const {
+  std::string out = mPath + "\n";
+  const auto line = [&out](const std::string& fact, const std::string& value) {
+    out += "  " + fact + ": " + value + "\n";
+  };
+  if (mNameRead) {
+    line("identifier", mMonsterID);
+    line("name", mMonsterName);
+    std::string motions;
+    for (std::size_t i = 0; i < mMonsterMove.size(); ++i) {
+      if (i > 0) motions += ", ";
+      motions += std::to_string(mMonsterMove[i]) + " " + clsMonster::MotionName(mMonsterMove[i]);
+    }
+    line("motions", motions);
+  } else {
+    line("file name", mNameMessage);
+  }
+
+  if (mWidth > 0 && mHeight > 0) {
+    line("size", Format("%d x %d pixels, %d x %d world cells", mWidth, mHeight, mWidth, mHeight));
+  }
+  if (mVerdict == Verdict::kTooLarge) {
+    line("memory", Format("%s to build, the game has %s for it", Megabytes(mBuildBytes).c_str(),
+                          Megabytes(gdi::kBitmapBudgetBytes - kGamePictureBytes).c_str()));
+  }
+  if (!mPictureMessage.empty()) line("picture", mPictureMessage);
+
+  if (mReach != nullptr) {
+    for (std::size_t kind = 0; kind < mCounts.size(); ++kind) {
+      line(ColourClass::Name(static_cast<ColourClass::Kind>(kind)),
+           std::to_string(mCounts[kind]) + (mCounts[kind] == 1 ? " pixel" : " pixels"));
+    }
+    line("flesh places", std::to_string(mFleshPlaces));
+    line("flesh places in reach", std::to_string(mFleshPlacesInReach));
+    if (mFleshPlacesInReach < mFleshPlaces) {
+      line("first flesh out of reach",
+           Format("pixel (%d, %d)", mFirstOutOfReach[0], mFirstOutOfReach[1]));
+    }
+    // Each emptied phase turns the flesh around the swordsman green: one
+    // place in reach may not last three phases.
+    if (mFleshPlacesInReach > 0 && mFleshPlacesInReach < 3) {
+      line("note",
+           "fewer than 3 flesh places in reach; when a phase ends, the flesh within 12 "
+           "cells of the swordsman turns green for good");
+    }
+  }
+
+  if (mNameRead) {
+    line("comes up under the swordsman", clsMonster::MayComeUpAcross(mMonsterID)
+                                             ? "sometimes, 1 time in 5 (identifier above 2)"
+                                             : "no (identifier 2 or below)");
+  }
+  if (mHeight > 0) {
+    line("drops in from above", clsMonster::DropsIn(mHeight)
+                                    ? "yes (taller than 600 pixels)"
+                                    : "no, it rises out of the ground (600 pixels or less)");
+  }
+  line("verdict", VerdictText());
+  return out;
+}

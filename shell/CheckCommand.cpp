@@ -1,0 +1,117 @@
+#include "shell/CheckCommand.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "game/MonsterCheck.h"
+#include "game/MonsterPreview.h"
+#include "shell/clsFiles.h"
+#include "shell/modMain.h"
+
+namespace {
+
+constexpr const char* kCheckUsage =
+    "usage: morrowgate --check [--quiet] [--preview OUT.png] PICTURE...\n"
+    "  PICTURE is a monster picture or a folder of them.\n";
+
+// Files as given; a folder's files in the order the game meets them.
+std::vector<std::string> Pictures(const std::vector<std::string>& named) {
+  std::vector<std::string> pictures;
+  for (const std::string& name : named) {
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error)) {
+      clsFiles files;
+      files.Initialize(name);
+      for (std::int32_t i = 1; i <= files.Count(); ++i) pictures.push_back(files.FileNamePath(i));
+    } else {
+      pictures.push_back(name);
+    }
+  }
+  return pictures;
+}
+
+std::string PreviewPath(const std::string& preview, bool intoFolder, const std::string& picture) {
+  if (!intoFolder) return preview;
+  return (std::filesystem::path(preview) / std::filesystem::path(picture).stem()).string() + ".png";
+}
+
+}  // namespace
+
+bool WantsCheckCommand(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--check") return true;
+  }
+  return false;
+}
+
+int RunCheckCommand(const std::vector<std::string>& pArguments, std::FILE* pOut, std::FILE* pErr) {
+  bool quiet = false;
+  std::string preview;
+  std::vector<std::string> named;
+  for (std::size_t i = 0; i < pArguments.size(); ++i) {
+    const std::string& argument = pArguments[i];
+    if (argument == "--check") continue;
+    if (argument == "--quiet") {
+      quiet = true;
+    } else if (argument == "--preview") {
+      if (i + 1 >= pArguments.size()) {
+        std::fprintf(pErr, "morrowgate: --preview needs a file name\n%s", kCheckUsage);
+        return 2;
+      }
+      preview = pArguments[++i];
+    } else if (argument.size() > 1 && argument[0] == '-' && argument != "--") {
+      std::fprintf(pErr, "morrowgate: unknown argument '%s' for --check\n%s", argument.c_str(),
+                   kCheckUsage);
+      return 2;
+    } else if (argument != "--") {
+      named.push_back(argument);
+    }
+  }
+  if (named.empty()) {
+    std::fprintf(pErr, "morrowgate: --check needs a picture or a folder\n%s", kCheckUsage);
+    return 2;
+  }
+  const std::vector<std::string> pictures = Pictures(named);
+  std::error_code error;
+  const bool intoFolder = !preview.empty() && std::filesystem::is_directory(preview, error);
+  if (!preview.empty() && !intoFolder && pictures.size() != 1) {
+    std::fprintf(pErr,
+                 "morrowgate: --preview writes one picture; for %zu pictures give it a "
+                 "folder\n",
+                 pictures.size());
+    return 2;
+  }
+  if (pictures.empty()) {
+    std::fprintf(pErr, "morrowgate: no pictures to check\n");
+    return 1;
+  }
+
+  // The classes and block sizes are the game's shared settings; the screen
+  // size does not matter to the check.
+  SetSharedSettings(1920, 1080);
+  int exitCode = 0;
+  bool first = true;
+  for (const std::string& picture : pictures) {
+    const auto check = std::make_unique<MonsterCheck>(picture);
+    if (quiet) {
+      std::fprintf(pOut, "%s: %s\n", picture.c_str(), check->VerdictText().c_str());
+    } else {
+      std::fprintf(pOut, "%s%s", first ? "" : "\n", check->Report().c_str());
+    }
+    first = false;
+    if (!check->Playable()) exitCode = 1;
+    if (!preview.empty()) {
+      const std::string path = PreviewPath(preview, intoFolder, picture);
+      std::string message;
+      if (MonsterPreview::Write(*check, path, message)) {
+        if (!quiet) std::fprintf(pOut, "  preview: %s\n", path.c_str());
+      } else {
+        std::fprintf(pErr, "morrowgate: %s\n", message.c_str());
+        exitCode = 1;
+      }
+    }
+  }
+  std::fflush(pOut);
+  return exitCode;
+}
