@@ -338,6 +338,42 @@ TEST_F(RosterTest, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
   EXPECT_EQ(beside, (std::vector<std::string>{"History.ini", "Monsters", "images"}));
 }
 
+TEST_F(RosterTest, LeftoversOfSavesKilledMidwayGoButASaveOfARunningCopyStays) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  // Another copy of the game, saving right now.
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const pid_t running = ::fork();
+  ASSERT_GE(running, 0);
+  if (running == 0) {
+    ::close(pipeEnds[1]);
+    char byte = 0;
+    ::_exit(static_cast<int>(::read(pipeEnds[0], &byte, 1)));
+  }
+  ::close(pipeEnds[0]);
+
+  const std::string leftover = "History.ini." + std::to_string(gone) + ".tmp";
+  const std::vector<std::string> kept = {
+      "History.ini." + std::to_string(running) + ".tmp",  // a save in progress
+      "History.ini.12ab.tmp",                             // not one of ours
+      "Other.ini." + std::to_string(gone) + ".tmp",
+  };
+  WriteBytes(root_ / leftover, "a.gif,9\r\n");
+  for (const std::string& name : kept) WriteBytes(root_ / name, "a.gif,9\r\n");
+  Pictures({"a.gif"});
+  LoadRoster();
+  EXPECT_TRUE(SaveHistory());
+
+  ::close(pipeEnds[1]);
+  ::waitpid(running, nullptr, 0);
+  EXPECT_FALSE(fs::exists(root_ / leftover));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(root_ / name)) << name;
+  EXPECT_EQ(ReadBytes(History()), "a.gif,0\r\n");
+}
+
 TEST_F(RosterTest, KillingTheProgramWhileItSavesLeavesTheOldOrTheNewHistoryWhole) {
   // Long names make every save a few hundred kilobytes, so kills land in the
   // middle of writing.
