@@ -20,6 +20,7 @@
 
 #include "game/modStateDump.h"
 #include "platform/Host.h"
+#include "platform/LastSave.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/SdlHost.h"
 #include "shell/CheckCommand.h"
@@ -189,9 +190,16 @@ int main(int argc, char** argv) {
     }
   };
 
+  // A run that the window system ends where no orderly shut-down can follow
+  // keeps what an orderly one would.
+  platform::SetLastSave([&] {
+    if (options.saveHistory) SaveHistory();
+    if (recording) replay.Save(line.recordPath);
+  });
+
   int exitCode = 0;
   try {
-    Main(options);
+    if (!Main(options)) exitCode = 1;
     if (line.dumpEvery > 0 && frame % line.dumpEvery != 0) {
       std::printf("%s\n", StateDumpLine(frame).c_str());
     }
@@ -206,6 +214,7 @@ int main(int argc, char** argv) {
     host->MessageBox(std::string("Error: ") + e.what());
     exitCode = 1;
   }
+  platform::SetLastSave(nullptr);
   std::fflush(stdout);
   platform::SetCurrentHost(nullptr);
   return exitCode;

@@ -1,10 +1,12 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -31,6 +33,29 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// A save killed midway leaves its new file behind, named after the process
+// that wrote it. Those of processes that no longer run go; one of a copy of
+// the program that is saving right now stays.
+void RemoveLeftoversOfDeadSaves(const fs::path& target) {
+  const std::string prefix = target.filename().string() + ".";
+  constexpr std::string_view kSuffix = ".tmp";
+  std::error_code error;
+  fs::directory_iterator entries(target.parent_path().empty() ? "." : target.parent_path(), error);
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    const std::string name = entries->path().filename().string();
+    if (name.size() <= prefix.size() + kSuffix.size() || name.compare(0, prefix.size(), prefix) ||
+        !name.ends_with(kSuffix)) {
+      continue;
+    }
+    const std::string_view digits(name.data() + prefix.size(),
+                                  name.size() - prefix.size() - kSuffix.size());
+    pid_t pid = 0;
+    const auto [end, parsed] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (parsed != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(entries->path().c_str());
+  }
+}
+
 }  // namespace
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* problem) {
@@ -42,7 +67,8 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
     if (!error) target = real;
   }
   const std::string temp = target.string() + "." + std::to_string(::getpid()) + ".tmp";
-  ::unlink(temp.c_str());  // a leftover of a save that was killed
+  ::unlink(temp.c_str());  // a leftover of a save of this process that was killed
+  RemoveLeftoversOfDeadSaves(target);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     *problem = ErrnoText("cannot create the new file");

@@ -11,7 +11,8 @@ namespace platform {
 // renames it over `path` (over what `path` links to, when it is a link). The
 // old file's permissions are kept. False with the reason in `problem` when the
 // file could not be replaced; the old file is then untouched and no new file
-// is left behind.
+// is left behind. The new file is named `path`.<process id>.tmp; such files of
+// processes that no longer run (saves that were killed midway) are removed.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* problem);
 
 }  // namespace platform

@@ -62,7 +62,8 @@ class Host {
   virtual void SetKeyboardState(const std::uint8_t (&state)[256]) = 0;
 
   // --- the message pump: handles every pending event once and returns ---
-  // A close request (the window's close command, Alt+F4, SIGTERM or SIGINT)
+  // A close request (the window's close command, Alt+F4, SIGTERM, SIGINT or
+  // SIGHUP)
   // runs the onClose handler of the game window and removes the window. When
   // the game window is not open, the request waits and goes to it in the
   // first DoEvents in which it is open.

@@ -45,5 +45,8 @@ double LeadingNumber(std::string_view text) {
   }
   const std::string number(text.substr(start, i - start));
   const double value = std::strtod(number.c_str(), nullptr);
-  return std::isfinite(value) ? value : 0.0;
+  // A number too large for a double is as large as a double gets: a huge
+  // defeat count must stay huge, not turn into "never defeated".
+  if (std::isinf(value)) return std::copysign(std::numeric_limits<double>::max(), value);
+  return value;
 }

@@ -15,5 +15,6 @@ std::int32_t RoundToEven(double value);
 // Reads the decimal number at the start of a text, as far as it reads as one:
 // spaces first are skipped, then an optional sign, digits, an optional decimal
 // point and fraction and an optional exponent. 0 when the text does not start
-// with a number.
+// with a number; a number beyond the range of a double gives the largest
+// double of its sign.
 double LeadingNumber(std::string_view text);

@@ -192,15 +192,17 @@ bool RunFramePass() {
   return gGameState != kStateQuitting;
 }
 
-void ShutDown(bool pSaveHistory) {
-  if (pSaveHistory) SaveHistory();
+bool ShutDown(bool pSaveHistory) {
+  // With no pictures there is nothing of the run to keep.
+  const bool kept = !pSaveHistory || SaveHistory() || gRoster.empty();
   Host().CloseWindow("zumForm");
   // The world goes with the game window, the keyboard reader leaves every key up.
   frmMain.reset();
   gKeyboard.reset();
+  return kept;
 }
 
-void Main(const MainOptions& pOptions) {
+bool Main(const MainOptions& pOptions) {
   StartUp(pOptions.seed);
   if (pOptions.afterStartUp) pOptions.afterStartUp();
   bool running = true;
@@ -208,7 +210,7 @@ void Main(const MainOptions& pOptions) {
     running = RunFramePass();
     if (pOptions.afterFrame) pOptions.afterFrame();
   }
-  ShutDown(pOptions.saveHistory);
+  return ShutDown(pOptions.saveHistory);
 }
 
 void WaitForFrameDeadline(std::int32_t deadline) {

@@ -80,13 +80,14 @@ struct MainOptions {
 };
 
 // The entry procedure: start-up, the frame loop until the game ends, shut-down.
-void Main(const MainOptions& pOptions = {});
+// False when the run's defeats could not be kept (the message is shown).
+bool Main(const MainOptions& pOptions = {});
 
 // The pieces of Main, for the tests that drive the loop frame by frame.
 void StartUp(std::optional<std::uint64_t> pSeed = std::nullopt);
 void SetSharedSettings(std::int32_t screenWidth, std::int32_t screenHeight);
 bool RunFramePass();  // one pass of the frame loop; false once the loop has ended
-void ShutDown(bool pSaveHistory = true);
+bool ShutDown(bool pSaveHistory = true);  // false as Main
 void WaitForFrameDeadline(std::int32_t deadline);
 std::int32_t FrameDeadline();
 

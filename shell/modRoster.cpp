@@ -1,9 +1,11 @@
 #include "shell/modRoster.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -35,12 +37,23 @@ constexpr double kNameShowSeconds = 5.0;
 constexpr std::size_t kLongestLine = std::size_t{1} << 20;
 constexpr std::size_t kReadChunk = std::size_t{1} << 16;
 
+// A history line whose name starts with this names one picture by where it
+// lies in Monsters ("./sub/Ogre.gif"), compared exactly. The game writes such
+// lines only for pictures that share their bare name with another; a bare
+// file name never holds a slash, so no older line can be taken for one.
+constexpr std::string_view kPlacePrefix = "./";
+
 // Whether the last LoadRoster found pictures and a readable (or absent)
 // History.ini: only then may SaveHistory replace the stored file.
 bool gRosterLoadedWhole = false;
+// Why the last LoadRoster could not read History.ini; empty when it could.
+std::string gHistoryProblem;
 // Where each roster entry's picture lies: the roster keeps bare names, but a
 // picture may sit in a sub-folder of Monsters.
 std::vector<std::string> gRosterPaths;
+// The name each roster entry is saved under: its bare file name, or its place
+// in Monsters when another picture shares that name.
+std::vector<std::string> gHistoryNames;
 
 enum class HistoryState { kAbsent, kRead, kUnreadable };
 
@@ -86,36 +99,54 @@ std::optional<HistoryLine> ParseHistoryLine(std::string_view line) {
   return HistoryLine{name, RoundToEven(LeadingNumber(count))};
 }
 
-// Hands every line of the file to onLine, in file order. A CR or a CR LF ends
-// a line; a lone LF is part of it.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Hands every line of the file to onLine, in file order. A CR, a CR LF or a
+// lone LF ends a line: the game writes CR LF, and a file saved by an editor
+// that writes LF alone keeps its counts. When the file is there but cannot be
+// read, says why in *problem.
 template <typename OnLine>
-HistoryState ReadHistoryLines(const std::string& path, OnLine onLine) {
+HistoryState ReadHistoryLines(const std::string& path, std::string* problem, OnLine onLine) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (status.type() == fs::file_type::not_found) return HistoryState::kAbsent;
   // A folder or a pipe under that name is no history, and opening a pipe
   // would block the game.
-  if (error || !fs::is_regular_file(status)) return HistoryState::kUnreadable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return HistoryState::kUnreadable;
+  if (error) {
+    *problem = error.message();
+    return HistoryState::kUnreadable;
+  }
+  if (fs::is_directory(status) || !fs::is_regular_file(status)) {
+    *problem = fs::is_directory(status) ? "it is a folder, not a file" : "it is not a plain file";
+    return HistoryState::kUnreadable;
+  }
+  errno = 0;
+  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
+  if (!in) {
+    *problem = std::strerror(errno);
+    return HistoryState::kUnreadable;
+  }
 
   std::vector<char> chunk(kReadChunk);
   std::string line;
   bool overlong = false;
   bool afterCarriageReturn = false;
-  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-    const auto got = static_cast<std::size_t>(in.gcount());
+  for (;;) {
+    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in.get());
+    if (got == 0) break;
     for (std::size_t i = 0; i < got; ++i) {
       const char c = chunk[i];
       if (afterCarriageReturn) {
         afterCarriageReturn = false;
         if (c == '\n') continue;
       }
-      if (c == '\r') {
+      if (c == '\r' || c == '\n') {
         if (!overlong) onLine(std::string_view(line));
         line.clear();
         overlong = false;
-        afterCarriageReturn = true;
+        afterCarriageReturn = c == '\r';
       } else if (line.size() < kLongestLine) {
         line.push_back(c);
       } else {
@@ -123,7 +154,10 @@ HistoryState ReadHistoryLines(const std::string& path, OnLine onLine) {
       }
     }
   }
-  if (in.bad()) return HistoryState::kUnreadable;
+  if (std::ferror(in.get())) {
+    *problem = std::strerror(errno);
+    return HistoryState::kUnreadable;
+  }
   if (!line.empty() && !overlong) onLine(std::string_view(line));
   return HistoryState::kRead;
 }
@@ -137,16 +171,49 @@ void ShowNotice(const char* relative) {
 }
 
 // A name whose line could never be read back is left out of the file: a comma
-// makes its line unreadable, and a CR would end the line early so that its
-// tail could pass for another picture's line.
-bool NameFitsHistory(const std::string& fileName) {
-  return fileName.find_first_of(",\r") == std::string::npos && !TrimSpaces(fileName).empty();
+// makes its line unreadable, and a CR or LF would end the line early so that
+// its tail could pass for another picture's line. A place is compared
+// exactly, so it must also survive the trimming of spaces.
+bool NameFitsHistory(const std::string& name) {
+  if (name.find_first_of(",\r\n") != std::string::npos || TrimSpaces(name).empty()) return false;
+  return name.compare(0, kPlacePrefix.size(), kPlacePrefix) != 0 || TrimSpaces(name) == name;
+}
+
+// Where a listed picture lies in Monsters, as a history line names it.
+std::string PlaceInMonsters(const std::string& path) {
+  const std::string folder = ProgramPath(kMonstersFolder) + "/";
+  if (path.compare(0, folder.size(), folder) != 0) return {};
+  return std::string(kPlacePrefix) + path.substr(folder.size());
+}
+
+// The roster entry that a reported name stands for: the picture that
+// NextMonsterFile handed out under that name (the first never defeated of
+// exactly that name), else the first never defeated whose name a history line
+// of that name would match, else the first of either kind. gRoster.size()
+// when none matches.
+std::size_t FindEntry(const std::string& name) {
+  const std::string wanted = LowerAscii(name);
+  std::size_t best = gRoster.size();
+  int bestRank = 4;
+  for (std::size_t i = 0; i < gRoster.size(); ++i) {
+    const RosterEntry& entry = gRoster[i];
+    const bool exact = entry.FileName == name;
+    if (!exact && RosterKey(entry.FileName) != wanted) continue;
+    const int rank = (entry.Defeats == 0 ? 0 : 2) + (exact ? 0 : 1);
+    if (rank < bestRank) {
+      best = i;
+      bestRank = rank;
+      if (rank == 0) break;
+    }
+  }
+  return best;
 }
 
 }  // namespace
 
 void LoadRoster() {
   gRosterLoadedWhole = false;
+  gHistoryProblem.clear();
 
   clsFiles files;
   files.Initialize(ProgramPath(kMonstersFolder));
@@ -158,17 +225,32 @@ void LoadRoster() {
   }
 
   // Entries by their compared name; pictures of different sub-folders may
-  // share one, and a history line sets them all.
+  // share one, and a line of that bare name sets them all. A line that names
+  // a picture's place sets that picture alone.
   std::unordered_map<std::string, std::vector<std::size_t>> byName;
-  for (std::size_t i = 0; i < gRoster.size(); ++i)
+  std::unordered_map<std::string, std::size_t> byPlace;
+  for (std::size_t i = 0; i < gRoster.size(); ++i) {
     byName[RosterKey(gRoster[i].FileName)].push_back(i);
+    byPlace.emplace(PlaceInMonsters(gRosterPaths[i]), i);
+  }
+  gHistoryNames.assign(gRoster.size(), std::string());
+  for (std::size_t i = 0; i < gRoster.size(); ++i) {
+    const bool shared = byName[RosterKey(gRoster[i].FileName)].size() > 1;
+    gHistoryNames[i] = shared ? PlaceInMonsters(gRosterPaths[i]) : gRoster[i].FileName;
+  }
 
   // Each accepted line is applied as it is read, so a later line for the same
   // name wins and a line for a picture that is gone is dropped.
+  const std::string historyPath = ProgramPath(kHistoryFile);
   const HistoryState history =
-      ReadHistoryLines(ProgramPath(kHistoryFile), [&](std::string_view line) {
+      ReadHistoryLines(historyPath, &gHistoryProblem, [&](std::string_view line) {
         const std::optional<HistoryLine> parsed = ParseHistoryLine(line);
         if (!parsed) return;
+        if (parsed->name.starts_with(kPlacePrefix)) {
+          const auto place = byPlace.find(std::string(parsed->name));
+          if (place != byPlace.end()) gRoster[place->second].Defeats = parsed->count;
+          return;
+        }
         const auto found = byName.find(LowerAscii(parsed->name));
         if (found == byName.end()) return;
         for (const std::size_t i : found->second) gRoster[i].Defeats = parsed->count;
@@ -181,7 +263,16 @@ void LoadRoster() {
   gNameShowUntil = platform::CurrentHost().Now() - 1.0;
   gRosterLoadedWhole = !gRoster.empty() && history != HistoryState::kUnreadable;
 
-  if (gMonstersLeft == 0 || !gRosterLoadedWhole) ShowNotice(kReadmeNotice);
+  // The game goes on with a fresh history; the stored one stays as it is, for
+  // the player to mend.
+  if (history == HistoryState::kUnreadable) {
+    platform::CurrentHost().MessageBox(
+        "Error: modMain could not read the defeat history '" + historyPath + "' (" +
+        gHistoryProblem +
+        "). The game goes on, but the defeats of this run will not be saved, and the file is "
+        "left as it is.");
+  }
+  if (gMonstersLeft == 0) ShowNotice(kReadmeNotice);
 }
 
 std::string NextMonsterFile() {
@@ -193,29 +284,43 @@ std::string NextMonsterFile() {
 }
 
 void RecordDefeat(const std::string& pFileName) {
-  const std::string wanted = LowerAscii(pFileName);
-  for (RosterEntry& entry : gRoster) {
-    if (RosterKey(entry.FileName) != wanted) continue;
-    // A hand-edited count may already sit at the top of the range.
-    if (entry.Defeats < std::numeric_limits<std::int32_t>::max()) entry.Defeats += 1;
-    gMonstersLeft -= 1;
-    if (gMonstersLeft == 0) ShowNotice(kSuccessNotice);
-    return;
-  }
+  const std::size_t found = FindEntry(pFileName);
+  if (found == gRoster.size()) return;
+  RosterEntry& entry = gRoster[found];
+  const bool firstDefeat = entry.Defeats == 0;
+  // A hand-edited count may already sit at the top of the range.
+  if (entry.Defeats < std::numeric_limits<std::int32_t>::max()) entry.Defeats += 1;
+  // Only a picture never defeated before was still left to fight.
+  if (!firstDefeat || gMonstersLeft <= 0) return;
+  gMonstersLeft -= 1;
+  if (gMonstersLeft == 0) ShowNotice(kSuccessNotice);
 }
 
 bool SaveHistory() {
-  if (!gRosterLoadedWhole) return false;
+  if (!gRosterLoadedWhole) {
+    if (gHistoryProblem.empty()) return false;  // no pictures: nothing of the run to keep
+    try {
+      platform::CurrentHost().MessageBox(
+          "Error: modMain: the defeats of this run were not saved, because the defeat history '" +
+          ProgramPath(kHistoryFile) + "' could not be read at start-up (" + gHistoryProblem +
+          "); the file is left as it is.");
+    } catch (...) {
+      // Nothing is left to tell it with.
+    }
+    return false;
+  }
   std::string path;
   std::string problem;
   try {
     path = ProgramPath(kHistoryFile);
     std::string text;
-    for (const RosterEntry& entry : gRoster) {
-      if (!NameFitsHistory(entry.FileName)) continue;
-      text += entry.FileName;
+    for (std::size_t i = 0; i < gRoster.size(); ++i) {
+      const std::string& name =
+          gHistoryNames.size() == gRoster.size() ? gHistoryNames[i] : gRoster[i].FileName;
+      if (!NameFitsHistory(name)) continue;
+      text += name;
       text += ',';
-      text += std::to_string(entry.Defeats);
+      text += std::to_string(gRoster[i].Defeats);
       text += "\r\n";
     }
     if (platform::ReplaceFileAtomically(path, text, &problem)) return true;
@@ -232,17 +337,7 @@ bool SaveHistory() {
 }
 
 std::string MonsterPicturePath(const std::string& pFileName) {
-  // The first undefeated entry of that name is the one NextMonsterFile chose;
-  // otherwise the first of that name.
-  std::size_t found = gRoster.size();
-  for (std::size_t i = 0; i < gRoster.size() && i < gRosterPaths.size(); ++i) {
-    if (gRoster[i].FileName != pFileName) continue;
-    if (found == gRoster.size()) found = i;
-    if (gRoster[i].Defeats == 0) {
-      found = i;
-      break;
-    }
-  }
+  const std::size_t found = FindEntry(pFileName);
   const std::string folder = ProgramPath(kMonstersFolder);
   if (found < gRosterPaths.size() && gRosterPaths.size() == gRoster.size()) {
     const std::string& path = gRosterPaths[found];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -26,10 +27,25 @@ TEST(NumbersTest, LeadingNumberReadsAsFarAsTheTextIsADecimalNumber) {
   const struct {
     const char* text;
     double expected;
-  } cases[] = {{"7", 7},         {"2.5", 2.5},   {"12abc", 12},  {"x", 0},        {"", 0},
-               {"0007", 7},      {"-3", -3},     {"+4.", 4},     {".5", 0.5},     {"1e3", 1000},
-               {"1e", 1},        {"1e+", 1},     {"-", 0},       {".", 0},        {" 42", 42},
-               {"1.5.6", 1.5},   {"1e999", 0}};
+  } cases[] = {{"7", 7},
+               {"2.5", 2.5},
+               {"12abc", 12},
+               {"x", 0},
+               {"", 0},
+               {"0007", 7},
+               {"-3", -3},
+               {"+4.", 4},
+               {".5", 0.5},
+               {"1e3", 1000},
+               {"1e", 1},
+               {"1e+", 1},
+               {"-", 0},
+               {".", 0},
+               {" 42", 42},
+               {"1.5.6", 1.5},
+               {"1e999", DBL_MAX},
+               {"-1e999", -DBL_MAX},
+               {"1e-999", 0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.expected) << c.text;
 }
 

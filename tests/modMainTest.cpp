@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "game/clsMonster.h"
@@ -200,12 +208,44 @@ TEST(MainTest, AWholeRunEndsWithEscapeAndSavesTheHistory) {
   world.WritePicture("Monsters/1 Blob.gif", 4, 4,
                      [](std::int32_t, std::int32_t) { return 0xFFFFFFu; });
   world.Host().ScheduleKeyPress(10, kEscape);
-  Main();
+  EXPECT_TRUE(Main());
   EXPECT_EQ(gGameState, kStateQuitting);
   EXPECT_EQ(world.Host().Frame(), 12);
   EXPECT_EQ(world.Host().OpenWindowCount(), 0);
   EXPECT_TRUE(std::filesystem::exists(world.Folder() / "History.ini"));
   gNotice.reset();
+}
+
+// A full disk: the run ends in failure, told with the file and the reason,
+// and the old history stays whole.
+TEST(MainTest, ASaveThatFailsEndsTheRunInFailure) {
+  TestWorld world;
+  world.WriteNotices();
+  world.WritePicture("Monsters/1 Blob.gif", 4, 4,
+                     [](std::int32_t, std::int32_t) { return 0xFFFFFFu; });
+  const std::filesystem::path history = world.Folder() / "History.ini";
+  std::ofstream(history, std::ios::binary) << "gone.gif,5\r\n";
+  world.Host().ScheduleKeyPress(10, kEscape);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // No file of this process may grow beyond 4 bytes.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4, 4};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool ended = Main();
+    const std::vector<std::string>& told = world.Host().MessageBoxes();
+    const bool named = told.size() == 1 && told[0].rfind("Error:", 0) == 0 &&
+                       told[0].find(history.string()) != std::string::npos &&
+                       told[0].find("File too large") != std::string::npos;
+    ::_exit(!ended && named ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream in(history, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(stored, "gone.gif,5\r\n");
 }
 
 }  // namespace

@@ -125,10 +125,10 @@ TEST_F(RosterTest, HistoryLinesAreReadByTheFormatsRules) {
        "a.gif,2.5\r\nb.gif,3.5\r\nc.gif,12abc\r\nd.gif,9\r\nd.gif,x\r\n",
        {"a.gif", "b.gif", "c.gif", "d.gif"},
        {{"a.gif", 2}, {"b.gif", 4}, {"c.gif", 12}, {"d.gif", 0}}},
-      {"a lone LF does not end a line",
-       "a.gif,1\nb.gif,2\r\n",
-       {"a.gif", "b.gif"},
-       {{"a.gif", 0}, {"b.gif", 0}}},
+      {"a lone LF ends a line too",
+       "a.gif,1\nb.gif,2\r\nc.gif,3\n\nd.gif,4",
+       {"a.gif", "b.gif", "c.gif", "d.gif"},
+       {{"a.gif", 1}, {"b.gif", 2}, {"c.gif", 3}, {"d.gif", 4}}},
       {"a lone CR ends a line, so does the end of the file",
        "a.gif,1\rb.gif,2",
        {"a.gif", "b.gif"},
@@ -140,6 +140,10 @@ TEST_F(RosterTest, HistoryLinesAreReadByTheFormatsRules) {
        "a.gif,-2\r\nb.gif,1e12\r\n",
        {"a.gif", "b.gif"},
        {{"a.gif", -2}, {"b.gif", kMax}}},
+      {"counts beyond every number range are clamped too",
+       "a.gif,1e400\r\nb.gif," + std::string(400, '9') + "\r\nc.gif,-1e400\r\n",
+       {"a.gif", "b.gif", "c.gif"},
+       {{"a.gif", kMax}, {"b.gif", kMax}, {"c.gif", std::numeric_limits<std::int32_t>::min()}}},
       {"one line sets every picture of that name",
        "z.gif,4\r\n",
        {"z.gif", "deep/er/z.gif"},
@@ -197,6 +201,79 @@ TEST_F(RosterTest, DefeatsCountTheFirstPictureOfThatNameAndTheLastOneBringsTheSu
   EXPECT_DOUBLE_EQ(gNameShowUntil, host_.Now() + kFiveSecondsInDays);
 }
 
+TEST_F(RosterTest, APictureWhoseNameStartsWithASpaceIsDefeatedLikeAnyOther) {
+  Pictures({" lead.gif", "b.gif"});
+  LoadRoster();
+  RecordDefeat(NextMonsterFile());
+  EXPECT_EQ(RosterCounts(), (Counts{{" lead.gif", 1}, {"b.gif", 0}}));
+  EXPECT_EQ(gMonstersLeft, 1);
+  EXPECT_EQ(NextMonsterFile(), "b.gif");
+
+  ASSERT_TRUE(SaveHistory());
+  LoadRoster();
+  EXPECT_EQ(RosterCounts(), (Counts{{" lead.gif", 1}, {"b.gif", 0}}));
+}
+
+// Pictures that share one bare name, or names that differ only in case: each
+// is fought once, and each keeps its own count across a restart.
+TEST_F(RosterTest, PicturesOfTheSameNameAreEachFoughtOnceAndKeepTheirOwnCounts) {
+  const std::vector<std::string> cases[] = {
+      {"Ogre.gif", "sub/Ogre.gif"},
+      {"Ogre.gif", "ogre.gif"},
+      {"a/Ogre.gif", "b/OGRE.gif", "b/c/Ogre.gif", "x.gif"},
+  };
+  for (const std::vector<std::string>& pictures : cases) {
+    const std::string what = pictures[1];
+    fs::remove_all(root_ / "Monsters");
+    fs::remove(History());
+    Pictures(pictures);
+    gNotice.reset();
+
+    // A whole run: every picture once, and never fewer than no monster left.
+    LoadRoster();
+    std::vector<std::string> fought;
+    for (std::size_t fight = 0; fight < pictures.size() + 2; ++fight) {
+      const std::string name = NextMonsterFile();
+      if (name.empty()) break;
+      fought.push_back(fs::relative(MonsterPicturePath(name), root_ / "Monsters").string());
+      RecordDefeat(name);
+      EXPECT_GE(gMonstersLeft, 0) << what;
+    }
+    std::vector<std::string> expected = pictures;
+    std::vector<std::string> sortedFought = fought;
+    std::sort(expected.begin(), expected.end());
+    std::sort(sortedFought.begin(), sortedFought.end());
+    EXPECT_EQ(sortedFought, expected) << what;
+    EXPECT_EQ(gMonstersLeft, 0) << what;
+    EXPECT_EQ(NoticeWidth(), kSuccessWidth) << what;
+
+    // One defeat, saved: after a restart it still belongs to the picture that
+    // was fought, and the next fight is another picture.
+    fs::remove(History());
+    LoadRoster();
+    const std::string first = NextMonsterFile();
+    const fs::path firstPath = MonsterPicturePath(first);
+    RecordDefeat(first);
+    ASSERT_TRUE(SaveHistory()) << what;
+    LoadRoster();
+    EXPECT_EQ(gMonstersLeft, static_cast<std::int32_t>(pictures.size()) - 1) << what;
+    EXPECT_NE(MonsterPicturePath(NextMonsterFile()), firstPath) << what;
+    std::int32_t defeats = 0;
+    for (const RosterEntry& entry : gRoster) defeats += entry.Defeats;
+    EXPECT_EQ(defeats, 1) << what;
+  }
+}
+
+TEST_F(RosterTest, AHistoryOfPicturesOfTheSameNameWrittenBeforeReadsAsItAlwaysDid) {
+  Pictures({"Ogre.gif", "sub/ogre.gif", "b.gif"});
+  History("Ogre.gif,1\r\nOGRE.gif,0\r\nb.gif,2\r\n");
+  LoadRoster();
+  EXPECT_EQ(RosterCounts(), (Counts{{"b.gif", 2}, {"Ogre.gif", 0}, {"ogre.gif", 0}}));
+  History("ogre.gif,3\r\n");
+  LoadRoster();
+  EXPECT_EQ(RosterCounts(), (Counts{{"b.gif", 0}, {"Ogre.gif", 3}, {"ogre.gif", 3}}));
+}
+
 TEST_F(RosterTest, EveryPictureDefeatedShowsTheReadmeAndNoMonster) {
   Pictures({"a.gif", "sub/b.gif"});
   History("a.gif,1\r\nb.gif,5\r\n");
@@ -207,6 +284,15 @@ TEST_F(RosterTest, EveryPictureDefeatedShowsTheReadmeAndNoMonster) {
 }
 
 // --- writing History.ini ------------------------------------------------------
+
+TEST_F(RosterTest, AHistoryWithLfLineEndsKeepsItsCountsAndIsWrittenBackWithCrLf) {
+  Pictures({"a.gif", "b.gif", "c.gif", "d.gif"});
+  History("a.gif,1\nb.gif,1\nc.gif,1\n");
+  LoadRoster();
+  EXPECT_EQ(gMonstersLeft, 1);
+  ASSERT_TRUE(SaveHistory());
+  EXPECT_EQ(ReadBytes(History()), "a.gif,1\r\nb.gif,1\r\nc.gif,1\r\nd.gif,0\r\n");
+}
 
 TEST_F(RosterTest, SaveWritesEveryPictureInListingOrderWithCrLfAndNothingElse) {
   Pictures({"b.gif", "A.gif", "sub/c.gif"});
@@ -221,72 +307,99 @@ TEST_F(RosterTest, SaveWritesEveryPictureInListingOrderWithCrLfAndNothingElse) {
 }
 
 TEST_F(RosterTest, NamesThatCouldNeverBeReadBackArePlayedButNotWritten) {
-  // A comma makes a line unreadable; a CR would end it early and let its tail
-  // "b.gif,1" pass for the line of the real b.gif.
-  Pictures({"a,b.gif", "b.gif", "evil\rb.gif"});
+  // A comma makes a line unreadable; a CR or LF would end it early and let its
+  // tail "b.gif,1" pass for the line of the real b.gif.
+  Pictures({"a,b.gif", "b.gif", "evil\rb.gif", "evil\nb.gif"});
   LoadRoster();
   RecordDefeat("a,b.gif");
   RecordDefeat("evil\rb.gif");
+  RecordDefeat("evil\nb.gif");
   ASSERT_TRUE(SaveHistory());
   EXPECT_EQ(ReadBytes(History()), "b.gif,0\r\n");
 
   LoadRoster();
-  EXPECT_EQ(gMonstersLeft, 3);
+  EXPECT_EQ(gMonstersLeft, 4);
   EXPECT_EQ(NextMonsterFile(), "a,b.gif");
 }
 
 // --- data safety --------------------------------------------------------------
 
-TEST_F(RosterTest, ARosterNotLoadedWholeLeavesTheStoredHistoryAloneAndShowsTheReadme) {
+TEST_F(RosterTest, ARosterWithoutPicturesLeavesTheStoredHistoryAloneAndShowsTheReadme) {
   struct Case {
     const char* what;
-    std::vector<std::string> pictures;
     void (*spoil)(const fs::path& root);
-    std::int32_t left;
   };
   const Case cases[] = {
-      {"no Monsters folder", {}, [](const fs::path&) {}, 0},
+      {"no Monsters folder", [](const fs::path&) {}},
       {"a Monsters folder without pictures",
-       {},
-       [](const fs::path& root) { fs::create_directories(root / "Monsters/empty"); },
-       0},
+       [](const fs::path& root) { fs::create_directories(root / "Monsters/empty"); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root_ / "Monsters");
+    History("a.gif,3\r\nb.gif,1\r\n");
+    c.spoil(root_);
+    gNotice.reset();
+
+    LoadRoster();
+    EXPECT_EQ(gMonstersLeft, 0) << c.what;
+    EXPECT_EQ(NoticeWidth(), kReadmeWidth) << c.what;
+    EXPECT_FALSE(SaveHistory()) << c.what;
+    EXPECT_EQ(ReadBytes(History()), "a.gif,3\r\nb.gif,1\r\n") << c.what;
+  }
+  EXPECT_TRUE(host_.MessageBoxes().empty());
+}
+
+// The game goes on with a fresh history; the player is told which file is
+// wrong and why, at the start, and again at the end that the run's defeats
+// were not saved. The stored file is left as it is.
+TEST_F(RosterTest, AnUnreadableHistoryIsToldAndLeftAloneWhileTheGameGoesOn) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const fs::path& root);
+    const char* why;
+  };
+  const Case cases[] = {
       {"History.ini cannot be read",
-       {"a.gif"},
        [](const fs::path& root) {
          fs::rename(root / "History.ini", root / "kept.ini");
          fs::create_symlink("/proc/self/mem", root / "History.ini");  // reading it fails
        },
-       1},
+       "Input/output error"},
       {"History.ini is a folder",
-       {"a.gif"},
        [](const fs::path& root) {
          fs::rename(root / "History.ini", root / "kept.ini");
          fs::create_directories(root / "History.ini/inside");
        },
-       1},
+       "folder"},
   };
+  Pictures({"a.gif", "b.gif"});
   for (const Case& c : cases) {
-    fs::remove_all(root_ / "Monsters");
     fs::remove_all(History());
     fs::remove_all(root_ / "kept.ini");
-    Pictures(c.pictures);
     History("a.gif,3\r\nb.gif,1\r\n");
     c.spoil(root_);
     const fs::file_type storedType = fs::symlink_status(History()).type();
     gNotice.reset();
+    const std::size_t before = host_.MessageBoxes().size();
 
     LoadRoster();
-    EXPECT_EQ(gMonstersLeft, c.left) << c.what;
-    EXPECT_EQ(NoticeWidth(), kReadmeWidth) << c.what;
-    if (c.left > 0) RecordDefeat(NextMonsterFile());
-    EXPECT_FALSE(SaveHistory()) << c.what;
+    EXPECT_EQ(gNotice, nullptr) << c.what;
+    EXPECT_EQ(gMonstersLeft, 2) << c.what;
+    ASSERT_EQ(host_.MessageBoxes().size(), before + 1) << c.what;
+    const std::string told = host_.MessageBoxes()[before];
+    EXPECT_NE(told.find(History().string()), std::string::npos) << told;
+    EXPECT_NE(told.find(c.why), std::string::npos) << told;
+    EXPECT_EQ(told.find("No monster left"), std::string::npos) << told;
 
+    RecordDefeat(NextMonsterFile());
+    EXPECT_FALSE(SaveHistory()) << c.what;
+    ASSERT_EQ(host_.MessageBoxes().size(), before + 2) << c.what;
+    const std::string end = host_.MessageBoxes()[before + 1];
+    EXPECT_NE(end.find("not saved"), std::string::npos) << end;
+    EXPECT_NE(end.find(History().string()), std::string::npos) << end;
+    EXPECT_NE(end.find(c.why), std::string::npos) << end;
     EXPECT_EQ(fs::symlink_status(History()).type(), storedType) << c.what;
-    if (storedType == fs::file_type::regular) {
-      EXPECT_EQ(ReadBytes(History()), "a.gif,3\r\nb.gif,1\r\n") << c.what;
-    }
   }
-  EXPECT_TRUE(host_.MessageBoxes().empty());
 }
 
 TEST_F(RosterTest, AMissingHistoryIsAFreshStart) {
@@ -336,6 +449,42 @@ TEST_F(RosterTest, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
   }
   std::sort(beside.begin(), beside.end());
   EXPECT_EQ(beside, (std::vector<std::string>{"History.ini", "Monsters", "images"}));
+}
+
+TEST_F(RosterTest, LeftoversOfSavesKilledMidwayGoButASaveOfARunningCopyStays) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  // Another copy of the game, saving right now.
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const pid_t running = ::fork();
+  ASSERT_GE(running, 0);
+  if (running == 0) {
+    ::close(pipeEnds[1]);
+    char byte = 0;
+    ::_exit(static_cast<int>(::read(pipeEnds[0], &byte, 1)));
+  }
+  ::close(pipeEnds[0]);
+
+  const std::string leftover = "History.ini." + std::to_string(gone) + ".tmp";
+  const std::vector<std::string> kept = {
+      "History.ini." + std::to_string(running) + ".tmp",  // a save in progress
+      "History.ini.12ab.tmp",                             // not one of ours
+      "Other.ini." + std::to_string(gone) + ".tmp",
+  };
+  WriteBytes(root_ / leftover, "a.gif,9\r\n");
+  for (const std::string& name : kept) WriteBytes(root_ / name, "a.gif,9\r\n");
+  Pictures({"a.gif"});
+  LoadRoster();
+  EXPECT_TRUE(SaveHistory());
+
+  ::close(pipeEnds[1]);
+  ::waitpid(running, nullptr, 0);
+  EXPECT_FALSE(fs::exists(root_ / leftover));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(root_ / name)) << name;
+  EXPECT_EQ(ReadBytes(History()), "a.gif,0\r\n");
 }
 
 TEST_F(RosterTest, KillingTheProgramWhileItSavesLeavesTheOldOrTheNewHistoryWhole) {

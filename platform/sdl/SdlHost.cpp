@@ -1,6 +1,9 @@
 #include "platform/sdl/SdlHost.h"
 
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -8,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/LastSave.h"
 #include "platform/sdl/SdlKeyMap.h"
 
 namespace platform {
@@ -26,6 +30,59 @@ constexpr char kNeedDisplay[] =
 
 std::string NoDisplayMessage(const char* what) {
   return std::string(what) + " (" + SDL_GetError() + ")" + kNeedDisplay;
+}
+
+// A closed terminal or session (SIGHUP) asks the game to close, as SIGTERM
+// and SIGINT do through SDL; the next DoEvents passes the request on.
+volatile sig_atomic_t gHangUp = 0;
+
+extern "C" void OnHangUp(int) {
+  gHangUp = 1;
+}
+
+// Once the display is gone no message box can be shown, and trying one would
+// meet the dead connection again.
+bool gDisplayLost = false;
+
+// Xlib ends the program when its connection to the X server breaks (the
+// server went away, or the window was killed); whatever call of the frame
+// met it cannot return. The game's last save runs first, then the program
+// ends as Xlib would have ended it.
+int OnDisplayLost(Display* display) {
+  gDisplayLost = true;
+  std::fprintf(stderr,
+               "morrowgate: the connection to the display %s was lost; saving what the game "
+               "keeps, then ending\n",
+               display ? DisplayString(display) : "");
+  std::fflush(stderr);
+  RunLastSave();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::_exit(1);
+}
+
+void CatchEndsFromOutside() {
+  struct sigaction action {};
+  // Left alone when it is ignored already (nohup).
+  if (::sigaction(SIGHUP, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
+    action = {};
+    action.sa_handler = OnHangUp;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGHUP, &action, nullptr);
+  }
+  // A terminal that is gone may leave stderr a pipe that nobody reads; a
+  // message written to it must not end the game before it has saved.
+  ::signal(SIGPIPE, SIG_IGN);
+  XSetIOErrorHandler(OnDisplayLost);
+}
+
+void ReleaseEndsFromOutside() {
+  XSetIOErrorHandler(nullptr);
+  struct sigaction action {};
+  if (::sigaction(SIGHUP, nullptr, &action) == 0 && action.sa_handler == OnHangUp) {
+    ::signal(SIGHUP, SIG_DFL);
+  }
 }
 
 std::string BaseFolder() {
@@ -109,10 +166,13 @@ bool SdlHost::Open(std::string* error) {
   // Keys only: no input method between the keyboard and the game.
   SDL_StopTextInput();
   programFolder_ = BaseFolder();
+  CatchEndsFromOutside();
+  catchingEnds_ = true;
   return true;
 }
 
 SdlHost::~SdlHost() {
+  if (catchingEnds_) ReleaseEndsFromOutside();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -177,6 +237,10 @@ void SdlHost::DoEvents() {
     for (int i = 0; i < count; ++i) Handle(events[i]);
     if (count < kEventBatch) break;
   }
+  if (gHangUp) {
+    gHangUp = 0;
+    RequestClose();
+  }
   FinishEvents();
 }
 
@@ -229,6 +293,7 @@ bool SdlHost::InsideView(std::int32_t x, std::int32_t y) const {
 void SdlHost::MessageBox(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
+  if (gDisplayLost) return;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, text.c_str(),
                            windowShown_ ? window_ : nullptr);
 }

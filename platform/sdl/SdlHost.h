@@ -51,6 +51,7 @@ class SdlHost final : public HostBase {
   bool InsideView(std::int32_t x, std::int32_t y) const;
 
   bool started_ = false;
+  bool catchingEnds_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
