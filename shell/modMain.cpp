@@ -61,6 +61,9 @@ constexpr std::int32_t kSpinMargin = 5;
 // The frame deadline of the loop, in clock milliseconds; 0 before the first frame.
 std::int32_t gFrameDeadline = 0;
 
+// The running Main's atEnd until it has run.
+std::function<void()> gAtEnd;
+
 platform::Host& Host() {
   return platform::CurrentHost();
 }
@@ -201,14 +204,29 @@ void ShutDown(bool pSaveHistory) {
 }
 
 void Main(const MainOptions& pOptions) {
-  StartUp(pOptions.seed);
-  if (pOptions.afterStartUp) pOptions.afterStartUp();
-  bool running = true;
-  while (running) {
-    running = RunFramePass();
-    if (pOptions.afterFrame) pOptions.afterFrame();
+  gAtEnd = pOptions.atEnd;
+  try {
+    StartUp(pOptions.seed);
+    if (pOptions.afterStartUp) pOptions.afterStartUp();
+    bool running = true;
+    while (running) {
+      running = RunFramePass();
+      if (pOptions.afterFrame) pOptions.afterFrame();
+    }
+    ShutDown(pOptions.saveHistory);
+  } catch (...) {
+    EndOfRun();
+    throw;
   }
-  ShutDown(pOptions.saveHistory);
+  EndOfRun();
+}
+
+void EndOfRun() {
+  // Taken out first, so that it runs once even if it is called again from
+  // within itself.
+  const std::function<void()> atEnd = std::move(gAtEnd);
+  gAtEnd = nullptr;
+  if (atEnd) atEnd();
 }
 
 void WaitForFrameDeadline(std::int32_t deadline) {
