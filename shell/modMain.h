@@ -86,7 +86,10 @@ struct MainOptions {
 void Main(const MainOptions& pOptions = {});
 
 // Runs the running Main's atEnd now, if it has not run yet; for a way out of
-// the program that never returns through Main (a fatal signal, a lost display).
+// the program that never returns through Main (a lost display, a signal that
+// must end the program at once). It writes files: call it from the program's
+// own flow (say, once a signal handler's flag is seen), never from inside the
+// handler itself.
 void EndOfRun();
 
 // The pieces of Main, for the tests that drive the loop frame by frame.
