@@ -89,6 +89,15 @@ bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
   return true;
 }
 
+// The pictures of the roster as they are now, to know them again in a replay.
+std::vector<clsReplay::Picture> RosterPictures() {
+  std::vector<clsReplay::Picture> pictures;
+  for (const RosterEntry& entry : gRoster) {
+    pictures.push_back(clsReplay::ReadPicture(entry.FileName, MonsterPicturePath(entry.FileName)));
+  }
+  return pictures;
+}
+
 // A replay starts from the roster it was recorded with, whatever History.ini
 // says today.
 void RestoreRoster(const clsReplay& replay) {
@@ -96,6 +105,13 @@ void RestoreRoster(const clsReplay& replay) {
     std::fprintf(stderr,
                  "morrowgate: the Monsters folder has changed since this replay was "
                  "recorded; it may not play back the same game\n");
+  }
+  // Replays recorded before pictures were recorded have none to compare.
+  for (const std::string& name : replay.ChangedPictures(MonsterPicturePath)) {
+    std::fprintf(stderr,
+                 "morrowgate: the picture '%s' in the Monsters folder is not the one this replay "
+                 "was recorded with; it may not play back the same game\n",
+                 name.c_str());
   }
   gRoster = replay.mRoster;
   gMonstersLeft = 0;
@@ -109,9 +125,17 @@ void RestoreRoster(const clsReplay& replay) {
   }
 }
 
-}  // namespace
+// An error that ends the game: on the screen when there is one, and on
+// stderr on every host (the SDL host's message box writes it there itself).
+void ReportFatal(platform::Host* host, bool headless, const std::string& text) {
+  if (host == nullptr || headless) {
+    std::fprintf(stderr, "morrowgate: %s\n", text.c_str());
+    std::fflush(stderr);
+  }
+  if (host != nullptr) host->MessageBox(text);
+}
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (WantsCheckCommand(argc, argv)) {
     return RunCheckCommand(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
   }
@@ -128,6 +152,10 @@ int main(int argc, char** argv) {
       replay.Load(line.replayPath);
     } catch (const GameError& e) {
       std::fprintf(stderr, "morrowgate: %s\n", e.text.c_str());
+      return 1;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "morrowgate: Error: the replay '%s' could not be read (%s)\n",
+                   line.replayPath.c_str(), e.what());
       return 1;
     }
   }
@@ -167,7 +195,20 @@ int main(int argc, char** argv) {
     options.seed = replay.mSeed;
     options.afterStartUp = [&replay] {
       replay.mRoster = gRoster;
+      replay.mPictures = RosterPictures();
       replay.mReadmeShown = gNotice != nullptr;
+    };
+  }
+  // The recording is written however the game ends, an error included: a
+  // replay of the game that went wrong is what a bug report needs.
+  std::string saveError;
+  if (recording) {
+    options.atEnd = [&] {
+      try {
+        replay.Save(line.recordPath);
+      } catch (const std::exception& e) {
+        saveError = e.what();
+      }
     };
   }
   if (replaying) {
@@ -194,7 +235,7 @@ int main(int argc, char** argv) {
   // keeps what an orderly one would.
   platform::SetLastSave([&] {
     if (options.saveHistory) SaveHistory();
-    if (recording) replay.Save(line.recordPath);
+    EndOfRun();
   });
 
   int exitCode = 0;
@@ -203,19 +244,37 @@ int main(int argc, char** argv) {
     if (line.dumpEvery > 0 && frame % line.dumpEvery != 0) {
       std::printf("%s\n", StateDumpLine(frame).c_str());
     }
-    if (recording) replay.Save(line.recordPath);
   } catch (const GameError& e) {
     // No recorded defeat is lost to the error that ends the game.
     if (options.saveHistory) SaveHistory();
-    host->MessageBox(e.text);
+    ReportFatal(host.get(), line.headless, e.text);
     exitCode = 1;
   } catch (const std::exception& e) {
     if (options.saveHistory) SaveHistory();
-    host->MessageBox(std::string("Error: ") + e.what());
+    ReportFatal(host.get(), line.headless, std::string("Error: ") + e.what());
+    exitCode = 1;
+  }
+  if (!saveError.empty()) {
+    ReportFatal(host.get(), line.headless, saveError);
     exitCode = 1;
   }
   platform::SetLastSave(nullptr);
   std::fflush(stdout);
   platform::SetCurrentHost(nullptr);
   return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Whatever escapes still ends with a message and the usual exit code, not
+  // an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "morrowgate: Error: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "morrowgate: Error: an unknown failure ended the game\n");
+  }
+  return 1;
 }

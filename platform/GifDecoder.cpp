@@ -35,11 +35,13 @@ using GifFile = std::unique_ptr<GifFileType, GifCloser>;
 struct Source {
   std::FILE* file = nullptr;
   int padding = 2;
+  bool reachedEnd = false;  // a read found fewer bytes than it asked for
 };
 
 int ReadSource(GifFileType* gif, GifByteType* to, int count) {
   auto* source = static_cast<Source*>(gif->UserData);
   int got = static_cast<int>(std::fread(to, 1, static_cast<std::size_t>(count), source->file));
+  if (got < count) source->reachedEnd = true;
   while (got < count && source->padding > 0) {
     to[got++] = 0;
     --source->padding;
@@ -84,9 +86,14 @@ LoadedPicture LoadGifFile(const std::string& path) {
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return Problem(PictureProblem::kUnreadable, unreadable + "it cannot be opened");
   Source source{file.get()};
+  // Whatever giflib calls it, an error after the file ran out is a file cut short.
+  const auto broken = [&](int error) {
+    return Problem(PictureProblem::kUnreadable,
+                   unreadable + (source.reachedEnd ? "the file is cut short" : Reason(error)));
+  };
   int error = 0;
   GifFile gif(DGifOpen(&source, ReadSource, &error));
-  if (!gif) return Problem(PictureProblem::kUnreadable, unreadable + Reason(error));
+  if (!gif) return broken(error);
 
   // Walk the records to the first image; a graphic control block before it
   // may name a transparent palette index.
@@ -94,7 +101,7 @@ LoadedPicture LoadGifFile(const std::string& path) {
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     if (DGifGetRecordType(gif.get(), &record) != GIF_OK) {
-      return Problem(PictureProblem::kUnreadable, unreadable + Reason(gif->Error));
+      return broken(gif->Error);
     }
     if (record == IMAGE_DESC_RECORD_TYPE) break;
     if (record == TERMINATE_RECORD_TYPE) {
@@ -104,7 +111,7 @@ LoadedPicture LoadGifFile(const std::string& path) {
     int code = 0;
     GifByteType* block = nullptr;
     if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK) {
-      return Problem(PictureProblem::kUnreadable, unreadable + Reason(gif->Error));
+      return broken(gif->Error);
     }
     // Each block is its length byte followed by that many bytes.
     if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
@@ -112,12 +119,12 @@ LoadedPicture LoadGifFile(const std::string& path) {
     }
     while (block != nullptr) {
       if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) {
-        return Problem(PictureProblem::kUnreadable, unreadable + Reason(gif->Error));
+        return broken(gif->Error);
       }
     }
   }
   if (DGifGetImageDesc(gif.get()) != GIF_OK) {
-    return Problem(PictureProblem::kUnreadable, unreadable + Reason(gif->Error));
+    return broken(gif->Error);
   }
 
   const GifImageDesc& image = gif->Image;
@@ -165,7 +172,7 @@ LoadedPicture LoadGifFile(const std::string& path) {
     if (DGifGetLine(gif.get(), line.data(), static_cast<int>(imageWidth)) != GIF_OK) {
       const int reason = gif->Error;
       gdi::DeleteBitmap(bitmap);
-      return Problem(PictureProblem::kUnreadable, unreadable + Reason(reason));
+      return broken(reason);
     }
     const std::int64_t y = image.Top + row;
     if (y >= height) continue;

@@ -92,6 +92,49 @@ Loader LoaderFor(const unsigned char* head, std::size_t n) {
   return nullptr;
 }
 
+// A file as the decoders read it, noting whether a read ever came back short:
+// the decoders themselves seek back to the start when they fail, so that
+// where they stopped cannot be told afterwards.
+class WatchedSource {
+ public:
+  explicit WatchedSource(SDL_RWops* file) : file_(file), ops_(SDL_AllocRW()) {
+    if (ops_ == nullptr) return;
+    ops_->type = SDL_RWOPS_UNKNOWN;
+    ops_->hidden.unknown.data1 = this;
+    ops_->size = [](SDL_RWops* ops) { return SDL_RWsize(Self(ops).file_); };
+    ops_->seek = [](SDL_RWops* ops, Sint64 offset, int whence) {
+      return SDL_RWseek(Self(ops).file_, offset, whence);
+    };
+    ops_->read = [](SDL_RWops* ops, void* to, size_t size, size_t count) {
+      WatchedSource& self = Self(ops);
+      const size_t got = SDL_RWread(self.file_, to, size, count);
+      if (got < count) self.reachedEnd_ = true;
+      return got;
+    };
+    ops_->write = [](SDL_RWops*, const void*, size_t, size_t) { return size_t{0}; };
+    ops_->close = [](SDL_RWops*) { return 0; };
+  }
+  ~WatchedSource() { Close(); }
+  WatchedSource(const WatchedSource&) = delete;
+  WatchedSource& operator=(const WatchedSource&) = delete;
+
+  SDL_RWops* Get() const { return ops_; }
+  bool ReachedEnd() const { return reachedEnd_; }
+  void Close() {
+    if (ops_ != nullptr) SDL_FreeRW(ops_);
+    ops_ = nullptr;
+  }
+
+ private:
+  static WatchedSource& Self(SDL_RWops* ops) {
+    return *static_cast<WatchedSource*>(ops->hidden.unknown.data1);
+  }
+
+  SDL_RWops* file_;
+  SDL_RWops* ops_;
+  bool reachedEnd_ = false;
+};
+
 LoadedPicture Problem(PictureProblem problem, std::string message) {
   LoadedPicture result;
   result.problem = problem;
@@ -104,13 +147,19 @@ LoadedPicture Problem(PictureProblem problem, std::string message) {
 LoadedPicture LoadPictureFile(const std::string& path) {
   std::error_code error;
   if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
-    return Problem(PictureProblem::kUnreadable, "No picture file at '" + path + "'");
+    LoadedPicture missing =
+        Problem(PictureProblem::kUnreadable, "No picture file at '" + path + "'");
+    missing.missing = true;
+    return missing;
   }
+  const std::string unreadable = "Can't read the picture '" + path + "': ";
   std::ifstream in(path, std::ios::binary);
+  if (!in) return Problem(PictureProblem::kUnreadable, unreadable + "it cannot be opened");
   std::vector<unsigned char> head(64 * 1024);
   in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
   const std::size_t headSize = static_cast<std::size_t>(in.gcount());
   in.close();
+  if (headSize == 0) return Problem(PictureProblem::kUnreadable, unreadable + "the file is empty");
   std::int64_t claimedWidth, claimedHeight;
   ClaimedSize(head.data(), headSize, claimedWidth, claimedHeight);
   // Divided, not multiplied: a header may claim sizes whose product overflows.
@@ -122,17 +171,24 @@ LoadedPicture LoadPictureFile(const std::string& path) {
 
   const Loader loader = LoaderFor(head.data(), headSize);
   if (loader == nullptr) {
-    return Problem(
-        PictureProblem::kUnreadable,
-        "Can't read the picture '" + path + "': it is not a GIF, PNG, BMP, JPEG or WebP file");
+    return Problem(PictureProblem::kUnreadable,
+                   unreadable + "it is not a picture (not a GIF, PNG, BMP, JPEG or WebP file)");
   }
   InitDecoder();
-  SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
-  SDL_Surface* decoded = source ? loader(source) : nullptr;
-  if (source) SDL_RWclose(source);
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (file == nullptr)
+    return Problem(PictureProblem::kUnreadable, unreadable + "it cannot be opened");
+  WatchedSource source(file);
+  SDL_Surface* decoded = source.Get() ? loader(source.Get()) : nullptr;
+  // A decoder that gave up after asking for bytes beyond the end wanted more.
+  const bool readToTheEnd = source.ReachedEnd();
+  source.Close();
+  SDL_RWclose(file);
   if (decoded == nullptr) {
-    return Problem(PictureProblem::kUnreadable,
-                   "Can't read the picture '" + path + "': " + IMG_GetError());
+    return Problem(
+        PictureProblem::kUnreadable,
+        unreadable + (readToTheEnd ? std::string("the file is cut short")
+                                   : std::string("it is broken (") + IMG_GetError() + ")"));
   }
   // A decoded picture may be larger than its header claims: refuse it before
   // the conversion allocates four bytes a pixel.

@@ -19,7 +19,12 @@ enum class PictureProblem {
 struct LoadedPicture {
   gdi::HBITMAP bitmap = nullptr;  // the caller deletes it with gdi::DeleteBitmap
   PictureProblem problem = PictureProblem::kNone;
-  std::string message;  // what went wrong, for people
+  // Unreadable because there is no file at the path at all (nothing there, or
+  // a folder), rather than a file that is there but broken.
+  bool missing = false;
+  // What went wrong, for people: the file's path and why ("it is not a
+  // picture", "the file is cut short", ...).
+  std::string message;
 };
 
 // Decodes the file into a new colour bitmap of its own size. Only the first

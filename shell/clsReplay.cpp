@@ -61,6 +61,14 @@ void clsReplay::Save(const std::string& pPath) const {
   out << "roster " << mRoster.size() << '\n';
   for (const RosterEntry& entry : mRoster)
     out << entry.Defeats << ' ' << Escape(entry.FileName) << '\n';
+  if (!mPictures.empty()) {
+    out << "pictures " << mPictures.size() << '\n';
+    for (const Picture& picture : mPictures) {
+      char hash[24];
+      std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(picture.Hash));
+      out << picture.Size << ' ' << hash << ' ' << Escape(picture.FileName) << '\n';
+    }
+  }
   out << "frames " << mFrames.size() << '\n';
   KeyTable previous{};
   for (const KeyTable& frame : mFrames) {
@@ -117,13 +125,41 @@ void clsReplay::Load(const std::string& pPath) {
       Fail(pPath, "has a broken roster line");
     }
   }
-  expect("frames");
+  std::string word;
+  if (!(file >> word)) Fail(pPath, "has no 'frames' line");
+  mPictures.clear();
+  if (word == "pictures") {
+    if (!(file >> count) || count > kMostRosterEntries) Fail(pPath, "has a broken picture list");
+    mPictures.assign(count, Picture{});
+    for (Picture& picture : mPictures) {
+      std::string hash;
+      std::string line;
+      if (!(file >> picture.Size >> hash) || hash.size() != 16 ||
+          hash.find_first_not_of("0123456789abcdef") != std::string::npos ||
+          !std::getline(file, line) || line.empty() ||
+          !Unescape(line.substr(1), picture.FileName)) {
+        Fail(pPath, "has a broken picture line");
+      }
+      picture.Hash = std::stoull(hash, nullptr, 16);
+    }
+    if (!(file >> word)) Fail(pPath, "has no 'frames' line");
+  }
+  if (word != "frames") Fail(pPath, "has no 'frames' line");
   std::size_t frames = 0;
   if (!(file >> frames) || frames > kMostFrames) Fail(pPath, "has a broken frame count");
   std::string line;
   std::getline(file, line);  // the rest of the count's line
+  // Every frame is a line of its own: a count beyond the bytes that are left
+  // is a broken file, found before any memory is set aside for it.
+  const std::streamoff here = file.tellg();
+  file.seekg(0, std::ios::end);
+  const std::streamoff end = file.tellg();
+  file.seekg(here);
+  if (here < 0 || end < here || frames > static_cast<std::size_t>(end - here)) {
+    Fail(pPath, "ends before its last frame: it counts " + std::to_string(frames) + " frames in " +
+                    std::to_string(end > here ? end - here : 0) + " bytes");
+  }
   mFrames.clear();
-  mFrames.reserve(frames);
   KeyTable current{};
   for (std::size_t i = 0; i < frames; ++i) {
     if (!std::getline(file, line)) Fail(pPath, "ends before its last frame");
@@ -138,4 +174,36 @@ void clsReplay::Load(const std::string& pPath) {
     }
     mFrames.push_back(current);
   }
+}
+
+clsReplay::Picture clsReplay::ReadPicture(const std::string& pFileName, const std::string& pPath) {
+  Picture picture;
+  picture.FileName = pFileName;
+  std::ifstream file(pPath, std::ios::binary);
+  if (!file) return picture;
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  std::int64_t size = 0;
+  char buffer[1 << 16];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    const std::streamsize got = file.gcount();
+    for (std::streamsize i = 0; i < got; ++i) {
+      hash = (hash ^ static_cast<unsigned char>(buffer[i])) * 0x100000001b3ull;
+    }
+    size += got;
+  }
+  if (file.bad()) return picture;
+  picture.Size = size;
+  picture.Hash = hash;
+  return picture;
+}
+
+std::vector<std::string> clsReplay::ChangedPictures(
+    const std::function<std::string(const std::string&)>& pPathOf) const {
+  std::vector<std::string> changed;
+  for (const Picture& recorded : mPictures) {
+    if (ReadPicture(recorded.FileName, pPathOf(recorded.FileName)) != recorded) {
+      changed.push_back(recorded.FileName);
+    }
+  }
+  return changed;
 }

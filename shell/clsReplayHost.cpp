@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+#include "shell/modMain.h"
+
+namespace {
+
+constexpr int kEscape = 27;
+
+}  // namespace
+
 void clsReplayHost::GetKeyboardState(std::uint8_t (&state)[256]) {
   if (mMode == Mode::Record) {
     inner_.GetKeyboardState(state);
@@ -10,6 +18,11 @@ void clsReplayHost::GetKeyboardState(std::uint8_t (&state)[256]) {
     mReplay.mFrames.push_back(table);
     return;
   }
+  // The recorded keys play the game, but the player at the keyboard may
+  // still end the show with Escape, as he ends a game of his own.
+  std::uint8_t real[256];
+  inner_.GetKeyboardState(real);
+  if ((real[kEscape] & 0x80) != 0) gNextState = kStateQuitting;
   if (mNext < mReplay.mFrames.size()) {
     const clsReplay::KeyTable& table = mReplay.mFrames[mNext];
     std::copy(table.begin(), table.end(), std::begin(state));

@@ -61,6 +61,9 @@ constexpr std::int32_t kSpinMargin = 5;
 // The frame deadline of the loop, in clock milliseconds; 0 before the first frame.
 std::int32_t gFrameDeadline = 0;
 
+// The running Main's atEnd until it has run.
+std::function<void()> gAtEnd;
+
 platform::Host& Host() {
   return platform::CurrentHost();
 }
@@ -203,14 +206,31 @@ bool ShutDown(bool pSaveHistory) {
 }
 
 bool Main(const MainOptions& pOptions) {
-  StartUp(pOptions.seed);
-  if (pOptions.afterStartUp) pOptions.afterStartUp();
-  bool running = true;
-  while (running) {
-    running = RunFramePass();
-    if (pOptions.afterFrame) pOptions.afterFrame();
+  gAtEnd = pOptions.atEnd;
+  bool kept = false;
+  try {
+    StartUp(pOptions.seed);
+    if (pOptions.afterStartUp) pOptions.afterStartUp();
+    bool running = true;
+    while (running) {
+      running = RunFramePass();
+      if (pOptions.afterFrame) pOptions.afterFrame();
+    }
+    kept = ShutDown(pOptions.saveHistory);
+  } catch (...) {
+    EndOfRun();
+    throw;
   }
-  return ShutDown(pOptions.saveHistory);
+  EndOfRun();
+  return kept;
+}
+
+void EndOfRun() {
+  // Taken out first, so that it runs once even if it is called again from
+  // within itself.
+  const std::function<void()> atEnd = std::move(gAtEnd);
+  gAtEnd = nullptr;
+  if (atEnd) atEnd();
 }
 
 void WaitForFrameDeadline(std::int32_t deadline) {

@@ -77,11 +77,21 @@ struct MainOptions {
   std::function<void()> afterStartUp;  // runs once the roster is loaded
   std::function<void()> afterFrame;    // runs after every pass of the frame loop
   bool saveHistory = true;
+  // Runs once however the run ends: after shut-down, before an error that
+  // ends the run goes on to the caller, or from EndOfRun. Must not throw.
+  std::function<void()> atEnd;
 };
 
 // The entry procedure: start-up, the frame loop until the game ends, shut-down.
 // False when the run's defeats could not be kept (the message is shown).
 bool Main(const MainOptions& pOptions = {});
+
+// Runs the running Main's atEnd now, if it has not run yet; for a way out of
+// the program that never returns through Main (a lost display, a signal that
+// must end the program at once). It writes files: call it from the program's
+// own flow (say, once a signal handler's flag is seen), never from inside the
+// handler itself.
+void EndOfRun();
 
 // The pieces of Main, for the tests that drive the loop frame by frame.
 void StartUp(std::optional<std::uint64_t> pSeed = std::nullopt);

@@ -86,13 +86,6 @@ TEST_F(GdiPictureFileTest, HandMadeBmpDecodes) {
   gdi::DeleteBitmap(loaded.bitmap);
 }
 
-std::string FromHex(const std::string& hex) {
-  std::string bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return bytes;
-}
-
 // Small files made by an image editor, one for each format decoded besides GIF.
 TEST_F(GdiPictureFileTest, PngWebpAndJpegDecode) {
   const struct {

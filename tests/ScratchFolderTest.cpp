@@ -24,3 +24,10 @@ void ScratchFolderTest::TearDown() {
   std::filesystem::remove_all(folder_, ignored);
   EXPECT_EQ(gdi::LiveObjectCount(), liveBefore_) << "objects leaked";
 }
+
+std::string ScratchFolderTest::FromHex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return bytes;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 class ScratchFolderTest : public ::testing::Test {
  protected:
@@ -13,6 +14,9 @@ class ScratchFolderTest : public ::testing::Test {
   void TearDown() override;
 
   std::filesystem::path folder_;
+
+  // The bytes written as pairs of hex digits, for small files kept in a test.
+  static std::string FromHex(const std::string& hex);
 
  private:
   std::int64_t liveBefore_ = 0;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "game/modStateDump.h"
 #include "shell/GameError.h"
@@ -82,6 +87,92 @@ TEST(clsReplayTest, BrokenFilesAreRefusedWithAClearMessage) {
   EXPECT_THROW(replay.Load((world.Folder() / "missing.replay").string()), GameError);
 }
 
+// A count of frames beyond what the file holds is refused before any memory
+// is set aside for it: under a memory limit the program gives its message
+// instead of aborting.
+TEST(clsReplayTest, AFrameCountBeyondTheFileIsRefusedBeforeMemoryIsSetAside) {
+  TestWorld world;
+  const std::string path = (world.Folder() / "crafted.replay").string();
+  std::ofstream(path, std::ios::binary)
+      << "morrowgate-replay 1\nseed 1\nscreen 1024 768\nreadme 0\nroster 0\nframes 50000000\n"
+         "\n\n27=80\n";
+  clsReplay replay;
+  try {
+    replay.Load(path);
+    ADD_FAILURE() << "accepted";
+  } catch (const GameError& e) {
+    EXPECT_NE(e.text.find("ends before its last frame: it counts 50000000 frames in 8 bytes"),
+              std::string::npos)
+        << e.text;
+  }
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  // The same under a memory limit of 1 GB, in a child process of its own.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{std::uint64_t{1} << 30, std::uint64_t{1} << 30};
+    ::setrlimit(RLIMIT_AS, &limit);
+    try {
+      clsReplay limited;
+      limited.Load(path);
+    } catch (const GameError&) {
+      ::_exit(0);
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+#endif
+}
+
+// A replay knows the pictures it was played with by name, size and hash, and
+// tells which of them are no longer the same.
+TEST(clsReplayTest, PicturesAreRecordedAndChangedOnesAreFound) {
+  TestWorld world;
+  const auto paint = [&](const std::string& name, std::uint32_t colour) {
+    world.WritePicture("Monsters/" + name, 6, 4,
+                       [colour](std::int32_t, std::int32_t) { return colour; });
+  };
+  const auto pathOf = [&](const std::string& name) {
+    return (world.Folder() / "Monsters" / name).string();
+  };
+  paint("1 Same.gif", 0xFFFFFF);
+  paint("2 Repainted.gif", 0xFFFFFF);
+  paint("3 Gone.gif", 0xFFFFFF);
+  clsReplay saved;
+  saved.mScreenWidth = 1024;
+  saved.mScreenHeight = 768;
+  for (const char* name : {"1 Same.gif", "2 Repainted.gif", "3 Gone.gif", "odd%name\r.gif"}) {
+    saved.mRoster.push_back({name, 0});
+    saved.mPictures.push_back(clsReplay::ReadPicture(name, pathOf(name)));
+  }
+  EXPECT_GT(saved.mPictures[0].Size, 0);
+  EXPECT_EQ(saved.mPictures[0].Hash, saved.mPictures[1].Hash);  // the same bytes
+  EXPECT_EQ(saved.mPictures[3].Size, -1);                       // no such file
+  const std::string path = (world.Folder() / "game.replay").string();
+  saved.Save(path);
+  clsReplay loaded;
+  loaded.Load(path);
+  EXPECT_EQ(loaded.mPictures, saved.mPictures);
+  EXPECT_TRUE(loaded.ChangedPictures(pathOf).empty());
+
+  paint("2 Repainted.gif", 0xFFFFFE);  // the same size, one colour off
+  std::filesystem::remove(pathOf("3 Gone.gif"));
+  EXPECT_EQ(loaded.ChangedPictures(pathOf),
+            (std::vector<std::string>{"2 Repainted.gif", "3 Gone.gif"}));
+
+  // A replay without pictures (as written before they were recorded) has
+  // nothing to compare.
+  saved.mPictures.clear();
+  saved.Save(path);
+  loaded.Load(path);
+  EXPECT_TRUE(loaded.mPictures.empty());
+  EXPECT_TRUE(loaded.ChangedPictures(pathOf).empty());
+}
+
 // Plays a game on the headless host through the replay host and returns the
 // dump of its last frame.
 std::string PlayThrough(clsReplay& replay, clsReplayHost::Mode mode,
@@ -127,6 +218,24 @@ TEST(clsReplayTest, APlayedBackGameEndsInTheSameStateAsTheRecordedOne) {
   EXPECT_NE(recorded.find("state=1"), std::string::npos) << recorded;
   const std::string played = PlayThrough(replay, clsReplayHost::Mode::Play, nullptr);
   EXPECT_EQ(played, recorded);
+}
+
+// The recorded keys play the game, but Escape at the real keyboard ends the
+// playback, as it ends a game.
+TEST(clsReplayTest, EscapeAtTheKeyboardEndsAPlayback) {
+  clsReplay replay;
+  replay.mSeed = 777;
+  const std::string recorded =
+      PlayThrough(replay, clsReplayHost::Mode::Record, [](platform::HeadlessHost& host) {
+        host.ScheduleKeyPress(5, 39);
+        host.ScheduleKeyPress(200, 27);
+      });
+  ASSERT_EQ(recorded.rfind("frame 201 ", 0), 0u) << recorded;
+  const std::string stopped =
+      PlayThrough(replay, clsReplayHost::Mode::Play,
+                  [](platform::HeadlessHost& host) { host.ScheduleKeyPress(30, 27); });
+  // The frame whose keys were read with Escape down is the last one played.
+  EXPECT_EQ(stopped.rfind("frame 30 ", 0), 0u) << stopped;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
+#include "shell/GameError.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/zumSprite3.h"
@@ -251,6 +252,37 @@ TEST(MainTest, ASaveThatFailsEndsTheRunInFailure) {
 }  // namespace
 
 namespace {
+
+// What must happen at the end of every run (the recording is written) runs
+// exactly once, whether the game ends in order or in an error.
+TEST(MainTest, AtEndRunsOnceHoweverTheRunEnds) {
+  const struct {
+    const char* picture;
+    bool endsInAnError;
+  } cases[] = {{"Monsters/1 Blob.gif", false}, {"Monsters/9 Name .gif", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    TestWorld world;
+    world.WriteNotices();
+    world.WritePicture(c.picture, 4, 4, [](std::int32_t, std::int32_t) { return 0xFFFFFFu; });
+    world.Host().ScheduleKeyPress(10, kEscape);
+    int ends = 0;
+    MainOptions options;
+    options.saveHistory = false;
+    options.atEnd = [&] { ++ends; };
+    if (c.endsInAnError) {
+      EXPECT_THROW(Main(options), GameError);
+    } else {
+      Main(options);
+    }
+    EXPECT_EQ(ends, 1);
+    EndOfRun();  // as a way out that bypasses Main would
+    EXPECT_EQ(ends, 1);
+    frmMain.reset();
+    gKeyboard.reset();
+    gNotice.reset();
+  }
+}
 
 TEST(MainTest, APictureInASubFolderBecomesAMonster) {
   TestWorld world;

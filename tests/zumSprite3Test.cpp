@@ -183,9 +183,6 @@ TEST_F(zumSprite3Test, FilesThatGiveNoPictureRaiseCantFindFile) {
   }
   const std::string cases[] = {
       (folder_ / "missing.gif").string(),
-      Bytes("text.gif", "this is not a picture"),
-      Bytes("empty.png", ""),
-      Bytes("truncated.gif", bytes.substr(0, 30)),
       folder_.string(),
       (folder_ / "strange name \xff\x01?*.gif").string(),
   };
@@ -198,6 +195,43 @@ TEST_F(zumSprite3Test, FilesThatGiveNoPictureRaiseCantFindFile) {
   }
 }
 
+// A file that is there but gives no picture is not "missing": the player
+// learns which file it is and what is wrong with it.
+TEST_F(zumSprite3Test, FilesThatAreThereButGiveNoPictureSayWhy) {
+  std::string gif;
+  {
+    std::ifstream in(Gif("whole.gif", 40, 25, Framed), std::ios::binary);
+    gif.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // A 2 x 1 PNG, red then green.
+  const std::string png = FromHex(
+      "89504e470d0a1a0a0000000d49484452000000020000000108020000007b40e8dd000000"
+      "0f4944415408d763f8cfc0c0f09f010007ff01ff09a29f170000000049454e44ae426082");
+  const struct {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {Bytes("notes.png", "this is not a picture"),
+       "it is not a picture (not a GIF, PNG, BMP, JPEG or WebP file)"},
+      {Bytes("empty.png", ""), "the file is empty"},
+      {Bytes("header.gif", gif.substr(0, 8)), "the file is cut short"},
+      {Bytes("truncated.gif", gif.substr(0, 30)), "the file is cut short"},
+      {Bytes("half.gif", gif.substr(0, gif.size() / 2)), "the file is cut short"},
+      {Bytes("truncated.png", png.substr(0, 45)), "the file is cut short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    zumSprite3 s;
+    std::string text;
+    EXPECT_EQ(ErrorNumber([&] { s.Initialize(-1, -1, -1, -1, c.path, 0); }, &text), kFileError);
+    EXPECT_EQ(text, "Can't read the picture '" + c.path + "': " + c.why + ".");
+  }
+  // The whole PNG reads, so the cut one failed for being cut.
+  zumSprite3 whole;
+  whole.Initialize(-1, -1, -1, -1, Bytes("whole.png", png), 0);
+  EXPECT_EQ(whole.Width(), 2);
+}
+
 TEST_F(zumSprite3Test, TooBigRaisesTheVideoMemoryError) {
   // A GIF header claiming 65535 x 65535 pixels.
   const std::string huge = Bytes(
@@ -208,6 +242,18 @@ TEST_F(zumSprite3Test, TooBigRaisesTheVideoMemoryError) {
   EXPECT_EQ(text.rfind("I'm sorry, your Video card does not have enough RAM", 0), 0u);
   EXPECT_EQ(ErrorNumber([&] { s.Initialize(-1, 100000, 100000, 0, "", -1); }), kVideoMemoryError);
   EXPECT_EQ(ErrorNumber([&] { s.Initialize(-1, 0, 10, 0, "", -1); }), kVideoMemoryError);
+}
+
+TEST_F(zumSprite3Test, TheVideoMemoryErrorNamesThePicture) {
+  const std::string huge = Bytes(
+      "huge.gif", std::string("GIF89a\xFF\xFF\xFF\xFF\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 19));
+  zumSprite3 s;
+  std::string text;
+  EXPECT_EQ(ErrorNumber([&] { s.Initialize(-1, -1, -1, -1, huge, 0); }, &text), kVideoMemoryError);
+  const std::string named = " (The picture: '" + huge + "'.)";
+  ASSERT_GE(text.size(), named.size());
+  EXPECT_EQ(text.substr(text.size() - named.size()), named);
+  EXPECT_EQ(text.rfind("I'm sorry, your Video card does not have enough RAM", 0), 0u);
 }
 
 TEST_F(zumSprite3Test, WholeNumberPropertiesRoundHalvesToEven) {

@@ -178,26 +178,30 @@ void PaintTitleCards(const std::string& folder) {
     c.Save(Gif(folder, "Title_1Title"));
   }
   {
-    PictureCanvas c(620, 450);
+    // On a wide screen the first monster may rise just beyond the edge: the
+    // card says how to find it.
+    const std::vector<Row> rows = {{"Left / Right", "run; while holding on, move sideways"},
+                                   {"Space or C", "jump; with Left or Right, leap off the monster"},
+                                   {"X (hold)", "hold on to white flesh or light yellow"},
+                                   {"Up / Down", "climb while holding on"},
+                                   {"Z (hold)", "charge the sword; let go to strike"},
+                                   {"Z (hold), far off", "a pointer shows where the monster is"},
+                                   {"Arrows + Z", "aim the strike (no arrow: straight down)"},
+                                   {"F", "take 400 hit points from the monster"},
+                                   {"Escape", "end the game"}};
+    constexpr int kStep = 27;
+    const int below = 58 + static_cast<int>(rows.size()) * kStep;
+    PictureCanvas c(620, below + 176);
     Panel(c);
     c.Text("How to play", 22, true, 16, 12, 604, 50, kGold, kLeft);
-    Rows(c,
-         {{"Left / Right", "run; while holding on, move sideways"},
-          {"Space or C", "jump; with Left or Right, leap off the monster"},
-          {"X (hold)", "hold on to white flesh or light yellow"},
-          {"Up / Down", "climb while holding on"},
-          {"Z (hold)", "charge the sword; let go to strike"},
-          {"Arrows + Z", "aim the strike (no arrow: straight down)"},
-          {"F", "take 400 hit points from the monster"},
-          {"Escape", "end the game"}},
-         58, 20, 190, 27, 12);
+    Rows(c, rows, 58, 20, 190, kStep, 12);
     c.Text(
         "White flesh is where you wound it: three phases of 400 hit points. Strong yellow "
         "armour is cut away by the sword. Red is deadly to touch. Dark parts are only "
         "shadows you can pass through.",
-        12, false, 20, 286, 600, 380, kInk, kLeft);
-    c.Text("A full charge reaches three cells and does 100 damage.", 12, false, 20, 396, 600, 430,
-           kDim, kLeft);
+        12, false, 20, below + 12, 600, below + 106, kInk, kLeft);
+    c.Text("A full charge reaches three cells and does 100 damage.", 12, false, 20, below + 122,
+           600, below + 156, kDim, kLeft);
     c.Save(Gif(folder, "Title_2Instructions"));
   }
   {

@@ -13,6 +13,7 @@
 
 #include "platform/LastSave.h"
 #include "platform/sdl/SdlKeyMap.h"
+#include "platform/sdl/SdlMessageScreen.h"
 
 namespace platform {
 
@@ -294,8 +295,17 @@ void SdlHost::MessageBox(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
   if (gDisplayLost) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, text.c_str(),
-                           windowShown_ ? window_ : nullptr);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, text.c_str(),
+                               windowShown_ ? window_ : nullptr) == 0) {
+    return;
+  }
+  // No system message box on this desktop: the game's own window shows it.
+  SdlMessageScreen::Show(window_, renderer_, kTitle, text);
+  if (windowShown_) {
+    Present();
+  } else if (window_) {
+    SDL_HideWindow(window_);
+  }
 }
 
 void SdlHost::RefreshView() {

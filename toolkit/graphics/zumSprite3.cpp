@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::int32_t kFileError = kObjectErrorBase + 1;
-constexpr std::int32_t kVideoMemoryError = kObjectErrorBase + 2;
+static_assert(zumSprite3::kVideoMemoryError == kObjectErrorBase + 2);
 constexpr gdi::COLORREF kWhite = 0xFFFFFF;
 constexpr gdi::COLORREF kBlack = 0x000000;
 constexpr std::int32_t kTransparent = -2;
@@ -20,10 +20,6 @@ const char* const kVideoMemoryText =
     "I'm sorry, your Video card does not have enough RAM to create the Monster. My inefficient "
     "code is the problem, NOT your videocard. If you lowered your desktop screen resolution (800 "
     "x 600 or less), and lowered your color quality (16-bit or less), the game might work.";
-
-[[noreturn]] void RaiseVideoMemory() {
-  throw GameError(kVideoMemoryError, kVideoMemoryText);
-}
 
 gdi::COLORREF Colour(std::int32_t colour) {
   return static_cast<gdi::COLORREF>(colour);
@@ -105,6 +101,12 @@ void TextInto(gdi::HDC dc, gdi::HFONT font, const std::string& text, gdi::Rect r
 
 }  // namespace
 
+void zumSprite3::RaiseVideoMemory(const std::string& pPicture) {
+  std::string text = kVideoMemoryText;
+  if (!pPicture.empty()) text += " (The picture: '" + pPicture + "'.)";
+  throw GameError(kVideoMemoryError, text);
+}
+
 zumSprite3::zumSprite3() : mMainHDC(gdi::CreateCompatibleDC()) {}
 
 zumSprite3::~zumSprite3() {
@@ -122,7 +124,7 @@ void zumSprite3::Refresh(bool pTerminate) {
   } else {
     if (mPicture == nullptr) {
       mPicture = gdi::CreateCompatibleBitmap(mWidth, mHeight);
-      if (mPicture == nullptr) RaiseVideoMemory();
+      if (mPicture == nullptr) RaiseVideoMemory(mPath);
       mPicturePrevious = gdi::SelectBitmap(mMainHDC, mPicture);
     }
     if (mSprite == 0 || mBackColor >= 0) DrawRectangle(0, 0, mWidth, mHeight, mBackColor);
@@ -137,8 +139,10 @@ void zumSprite3::LoadFile() {
   platform::LoadedPicture loaded = platform::LoadPictureFile(mPath);
   ScratchDC loading;
   if (loaded.bitmap == nullptr) {
-    if (loaded.problem == platform::PictureProblem::kTooBig) RaiseVideoMemory();
-    throw GameError(kFileError, "Can't find file '" + mPath + "'.");
+    if (loaded.problem == platform::PictureProblem::kTooBig) RaiseVideoMemory(mPath);
+    if (loaded.missing) throw GameError(kFileError, "Can't find file '" + mPath + "'.");
+    // The file is there: the decoder's own words say what is wrong with it.
+    throw GameError(kFileError, loaded.message + ".");
   }
   loading.Hold(loaded.bitmap, true);
   const gdi::Size size = gdi::GetBitmapSize(loaded.bitmap);
@@ -148,7 +152,7 @@ void zumSprite3::LoadFile() {
   }
   mAutoSize = 0;
   mPicture = gdi::CreateCompatibleBitmap(mWidth, mHeight);
-  if (mPicture == nullptr) RaiseVideoMemory();
+  if (mPicture == nullptr) RaiseVideoMemory(mPath);
   mPicturePrevious = gdi::SelectBitmap(mMainHDC, mPicture);
   gdi::StretchBlt(mMainHDC, 0, 0, mWidth, mHeight, loading.dc(), 0, 0, size.cx, size.cy,
                   gdi::SRCCOPY);
@@ -158,12 +162,12 @@ void zumSprite3::BuildMask() {
   if (mMaskHDC == nullptr) {
     mMaskHDC = gdi::CreateCompatibleDC();
     mMask = gdi::CreateCompatibleBitmap(mWidth, mHeight);
-    if (mMask == nullptr) RaiseVideoMemory();
+    if (mMask == nullptr) RaiseVideoMemory(mPath);
     mMaskPrevious = gdi::SelectBitmap(mMaskHDC, mMask);
   }
   ScratchDC mono;
   gdi::HBITMAP bits = gdi::CreateMonochromeBitmap(mWidth, mHeight);
-  if (bits == nullptr) RaiseVideoMemory();
+  if (bits == nullptr) RaiseVideoMemory(mPath);
   mono.Hold(bits, true);
 
   if (mTransparentColor == -1) {

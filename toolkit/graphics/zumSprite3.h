@@ -15,6 +15,13 @@
 
 class zumSprite3 {
  public:
+  // Raised when a picture or mask bitmap cannot be made (out of memory, or a
+  // picture too big for any bitmap).
+  static constexpr std::int32_t kVideoMemoryError = static_cast<std::int32_t>(0x80040002u);
+  // Raises kVideoMemoryError; its text names the picture when there is one, so
+  // that the player knows which of his files is too big.
+  [[noreturn]] static void RaiseVideoMemory(const std::string& pPicture);
+
   zumSprite3();
   ~zumSprite3();
   zumSprite3(const zumSprite3&) = delete;

@@ -96,8 +96,16 @@ void zumSprites3::Initialize(bool pSprite, std::int32_t pWidth, std::int32_t pHe
         mPixels.push_back(pixels);
       }
     }
-  } catch (...) {
+  } catch (const GameError& error) {
     // A grid with holes must never be read.
+    Terminate();
+    // A tile is blank and has no name of its own: the picture it was to hold has.
+    if (error.number == zumSprite3::kVideoMemoryError && pFillSprite != nullptr &&
+        !pFillSprite->Path().empty()) {
+      zumSprite3::RaiseVideoMemory(pFillSprite->Path());
+    }
+    throw;
+  } catch (...) {
     Terminate();
     throw;
   }

@@ -1,0 +1,173 @@
+#include "platform/sdl/SdlMessageScreen.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/gdi/Gdi.h"
+
+namespace platform {
+
+namespace {
+
+constexpr gdi::COLORREF kPanel = 0x402818;   // dark blue, 0x00BBGGRR
+constexpr gdi::COLORREF kBorder = 0xC0C0C0;  // light grey
+constexpr gdi::COLORREF kText = 0xFFFFFF;
+constexpr std::int32_t kMargin = 24;
+constexpr std::int32_t kWidestPanel = 900;
+constexpr std::int32_t kFontHeight = -18;  // pixels of character height
+constexpr std::int32_t kWaitSliceMs = 100;
+
+// The panel painted into its own bitmap: title, message, hint.
+class Panel {
+ public:
+  Panel(std::int32_t screenWidth, std::int32_t screenHeight, const std::string& title,
+        const std::string& text)
+      : dc_(gdi::CreateCompatibleDC()) {
+    gdi::LogFont description;
+    description.height = kFontHeight;
+    description.weight = 400;
+    description.faceName = "Arial";
+    font_ = gdi::CreateFontIndirect(description);
+    description.weight = 700;
+    bold_ = gdi::CreateFontIndirect(description);
+    previousFont_ = gdi::SelectFont(dc_, font_);
+
+    width_ = std::max<std::int32_t>(1, std::min(kWidestPanel, screenWidth - 2 * kMargin));
+    const std::int32_t textWidth = std::max<std::int32_t>(1, width_ - 2 * kMargin);
+    gdi::Rect measure{0, 0, textWidth, 0};
+    const std::int32_t textHeight =
+        gdi::DrawText(dc_, text, measure, gdi::DT_WORDBREAK | gdi::DT_CALCRECT);
+    const std::int32_t line = gdi::GetTextExtent(dc_, "Ag").cy;
+    height_ = std::min(std::max<std::int32_t>(1, screenHeight - 2 * kMargin),
+                       kMargin + line * 2 + textHeight + line * 2 + kMargin);
+
+    bitmap_ = gdi::CreateCompatibleBitmap(width_, height_);
+    if (bitmap_ == nullptr) return;
+    previousBitmap_ = gdi::SelectBitmap(dc_, bitmap_);
+    Paint(title, text, textWidth, line);
+  }
+  ~Panel() {
+    if (bitmap_ != nullptr) {
+      gdi::SelectBitmap(dc_, previousBitmap_);
+      gdi::DeleteBitmap(bitmap_);
+    }
+    gdi::SelectFont(dc_, previousFont_);
+    gdi::DeleteFont(font_);
+    gdi::DeleteFont(bold_);
+    gdi::DeleteDC(dc_);
+  }
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+
+  gdi::PixelView Pixels() const {
+    return bitmap_ != nullptr ? gdi::GetBitmapPixels(bitmap_) : gdi::PixelView{};
+  }
+
+ private:
+  void Paint(const std::string& title, const std::string& text, std::int32_t textWidth,
+             std::int32_t line) {
+    gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 2, kBorder);
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(kPanel);
+    gdi::HPEN previousPen = gdi::SelectPen(dc_, pen);
+    gdi::HBRUSH previousBrush = gdi::SelectBrush(dc_, brush);
+    gdi::Rectangle(dc_, 0, 0, width_, height_);
+    gdi::SelectBrush(dc_, previousBrush);
+    gdi::SelectPen(dc_, previousPen);
+    gdi::DeleteBrush(brush);
+    gdi::DeletePen(pen);
+
+    gdi::SetBkMode(dc_, gdi::TRANSPARENT);
+    gdi::SetTextColor(dc_, kText);
+    gdi::Rect heading{kMargin, kMargin, kMargin + textWidth, kMargin + line};
+    gdi::SelectFont(dc_, bold_);
+    gdi::DrawText(dc_, title, heading, gdi::DT_SINGLELINE);
+    gdi::SelectFont(dc_, font_);
+    gdi::Rect body{kMargin, kMargin + line * 2, kMargin + textWidth, height_ - kMargin - line * 2};
+    gdi::DrawText(dc_, text, body, gdi::DT_WORDBREAK);
+    gdi::Rect hint{kMargin, height_ - kMargin - line, kMargin + textWidth, height_ - kMargin};
+    gdi::DrawText(dc_, SdlMessageScreen::kDismissHint, hint, gdi::DT_SINGLELINE);
+  }
+
+  gdi::HDC dc_;
+  gdi::HFONT font_ = nullptr;
+  gdi::HFONT bold_ = nullptr;
+  gdi::HFONT previousFont_ = nullptr;
+  gdi::HBITMAP bitmap_ = nullptr;
+  gdi::HBITMAP previousBitmap_ = nullptr;
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+};
+
+void Draw(SDL_Renderer* renderer, SDL_Texture* texture, const gdi::PixelView& pixels) {
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer);
+  if (texture != nullptr) {
+    const SDL_Rect where{(outputWidth - pixels.width) / 2, (outputHeight - pixels.height) / 2,
+                         pixels.width, pixels.height};
+    SDL_RenderCopy(renderer, texture, nullptr, &where);
+  }
+  SDL_RenderPresent(renderer);
+}
+
+// Whether the event ends the message; a close request is put back for the
+// game to see.
+bool Dismisses(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      return event.key.repeat == 0;
+    case SDL_MOUSEBUTTONDOWN:
+      return true;
+    case SDL_QUIT:
+      return true;
+    case SDL_WINDOWEVENT:
+      return event.window.event == SDL_WINDOWEVENT_CLOSE;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool SdlMessageScreen::Show(SDL_Window* window, SDL_Renderer* renderer, const std::string& title,
+                            const std::string& text) {
+  if (window == nullptr || renderer == nullptr) return false;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  const Panel panel(width, height, title, text);
+  const gdi::PixelView pixels = panel.Pixels();
+  SDL_Texture* texture = nullptr;
+  if (pixels.data != nullptr && !pixels.monochrome) {
+    // 0x00BBGGRR in a 32-bit word is SDL's XBGR8888, as for the view.
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STATIC,
+                                pixels.width, pixels.height);
+    if (texture != nullptr) SDL_UpdateTexture(texture, nullptr, pixels.data, pixels.strideBytes);
+  }
+  SDL_ShowWindow(window);
+  SDL_RaiseWindow(window);
+  Draw(renderer, texture, pixels);
+
+  // Keys and clicks that came before the message was up must not close it.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEBUTTONUP);
+  for (;;) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kWaitSliceMs) == 0) continue;
+    if (Dismisses(event)) {
+      if (event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT) SDL_PushEvent(&event);
+      break;
+    }
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+      Draw(renderer, texture, pixels);
+    }
+  }
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  return texture != nullptr;
+}
+
+}  // namespace platform
