@@ -310,3 +310,74 @@ TEST_F(AudioTest, BuiltInBeepIsAPlayableSound) {
   ASSERT_NE(sample, 0u);
   EXPECT_NEAR(ChannelGetLength(sample), 0.2, 0.001);
 }
+
+// A voice of the device is held only while a sound plays or is paused, so far
+// more sounds load than the device has voices, and plays that have ended or
+// were stopped leave their voice to the next.
+TEST_F(AudioTest, VoicesAreHeldOnlyWhilePlayingOrPaused) {
+  const Handle paused = StreamCreateFile(ToneFile("paused.wav", 2.0));
+  ASSERT_TRUE(ChannelPlay(paused, true));
+  ASSERT_TRUE(WaitFor([&] { return Position(paused) > 0.05; }));
+  ASSERT_TRUE(ChannelPause(paused));
+
+  const std::string shortTone = ToneFile("short.wav", 0.02);
+  std::vector<Handle> streams;
+  std::vector<Handle> channels;
+  for (int i = 0; i < 600; ++i) {
+    streams.push_back(StreamCreateFile(shortTone));
+    ASSERT_NE(streams.back(), 0u) << i << " error " << ErrorGetCode();
+    channels.push_back(Open(Kind::Sample, shortTone));
+    ASSERT_NE(channels.back(), 0u) << i << " error " << ErrorGetCode();
+  }
+  // In rounds of 200 plays: each round needs the voices of the one before.
+  for (std::size_t first = 0; first < channels.size(); first += 100) {
+    for (std::size_t i = first; i < first + 100; ++i) {
+      ASSERT_TRUE(ChannelPlay(channels[i], true)) << i << " error " << ErrorGetCode();
+      ASSERT_TRUE(ChannelPlay(streams[i], true)) << i << " error " << ErrorGetCode();
+    }
+    ASSERT_TRUE(WaitFor([&] {
+      for (std::size_t i = first; i < first + 100; ++i)
+        if (!Stopped(channels[i]) || !Stopped(streams[i])) return false;
+      return true;
+    }));
+  }
+  // Stopped plays give their voices back at once.
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+      ASSERT_TRUE(ChannelPlay(i % 2 ? streams[i] : channels[i], true)) << round << " " << i;
+      ASSERT_TRUE(ChannelStop(i % 2 ? streams[i] : channels[i]));
+    }
+  }
+
+  // The paused stream kept its voice and its place.
+  const double at = Position(paused);
+  EXPECT_GT(at, 0.05);
+  EXPECT_EQ(ChannelIsActive(paused), kPaused);
+  ASSERT_TRUE(ChannelPlay(paused, false));
+  EXPECT_EQ(ChannelIsActive(paused), kPlaying);
+  EXPECT_NEAR(Position(paused), at, 0.05);
+}
+
+// When every voice of the device plays, one more play fails and says why;
+// stopping one lets it play.
+TEST_F(AudioTest, PlayBeyondTheDevicesVoicesFailsUntilOneStops) {
+  const std::string tone = ToneFile("long.wav", 5.0);
+  std::vector<Handle> playing;
+  Handle refused = 0;
+  for (int i = 0; i < 5000 && refused == 0; ++i) {
+    const Handle channel = Open(i % 2 ? Kind::Stream : Kind::Sample, tone);
+    ASSERT_NE(channel, 0u) << i << " error " << ErrorGetCode();
+    if (ChannelPlay(channel, true)) {
+      playing.push_back(channel);
+    } else {
+      EXPECT_EQ(ErrorGetCode(), kErrorNoChannel);
+      EXPECT_EQ(ChannelIsActive(channel), kStopped);
+      refused = channel;
+    }
+  }
+  ASSERT_NE(refused, 0u);
+  EXPECT_GE(playing.size(), 64u);
+  ASSERT_TRUE(ChannelStop(playing.front()));
+  EXPECT_TRUE(ChannelPlay(refused, true));
+  EXPECT_EQ(ChannelIsActive(refused), kPlaying);
+}

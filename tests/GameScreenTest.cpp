@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
@@ -179,6 +182,36 @@ TEST_F(GameScreenTest, TheNameCaptionHasInkInItsBoxWithTheGreyCopyBelowRight) {
   EXPECT_GT(ink, 50);
   EXPECT_EQ(outside, 0);
   EXPECT_EQ(Pixel(right + 1, 140), kBackground);
+}
+
+// Picture file names on this system are UTF-8: the caption shows their
+// letters, in another installed face where the caption's own lacks them, and
+// reads a name that is not UTF-8 as the ANSI code page.
+TEST_F(GameScreenTest, TheNameCaptionShowsUtf8NamesAsTheirLetters) {
+  const auto caption = [this](const std::string& name) {
+    ClearView();
+    frmMain->Monster(1).mMonsterName = name;
+    DrawCaptions();
+    std::vector<std::uint32_t> pixels;
+    for (std::int32_t y = 60; y < 160; ++y)
+      for (std::int32_t x = 0; x < 1021; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  const std::string utf8 =
+      "\xC3\x9Cn\xC3\xAF"
+      "c\xC3\xB8"
+      "d\xC3\xA9 M\xC3\xB6nster";
+  const std::string ansi =
+      "\xDCn\xEF"
+      "c\xF8"
+      "d\xE9 M\xF6nster";
+  EXPECT_TRUE(caption(utf8) == caption(ansi));
+  // The two signs of Japan, each its own picture rather than one "missing" box.
+  const std::vector<std::uint32_t> sun = caption("\xE6\x97\xA5");
+  const std::vector<std::uint32_t> book = caption("\xE6\x9C\xAC");
+  EXPECT_TRUE(sun != book);
+  EXPECT_GT(std::count_if(sun.begin(), sun.end(), [](std::uint32_t p) { return p != kBackground; }),
+            50);
 }
 
 TEST_F(GameScreenTest, TheNoticeIsCentredOnTheScreenAtFourTenthsOfTheFreeHeight) {

@@ -288,6 +288,85 @@ TEST_F(GdiTextTest, EmptyTextDrawsNothing) {
   EXPECT_EQ(GetTextExtent(dc_, "").cx, 0);
 }
 
+// --- characters beyond the ANSI code page ----------------------------------
+
+// Text is UTF-8 (file names on this system are); bytes that do not form
+// UTF-8 are read as the ANSI code page, so older texts still read.
+TEST_F(GdiTextTest, Utf8DrawsItsCharactersAndOtherBytesDrawAsAnsi) {
+  struct Case {
+    const char* text;
+    const char* same;  // the same characters, written the other way
+  };
+  const Case cases[] = {
+      {"\xC3\x9Cn\xC3\xAF"
+       "c\xC3\xB8"
+       "d\xC3\xA9 M\xC3\xB6nster",
+       "\xDCn\xEF"
+       "c\xF8"
+       "d\xE9 M\xF6nster"},
+      {"\xE2\x82\xAC \xE2\x80\x94", "\x80 \x97"},
+      {"\xC3\xA9\xE9", "\xE9\xE9"},                                      // a lone byte after UTF-8
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                                  // overlong: not UTF-8
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},                  // a surrogate: not UTF-8
+      {"x\xE6\x97", "x\xC3\xA6\xE2\x80\x94"},                            // cut short at the end
+      {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},  // beyond U+10FFFF
+  };
+  Use(Describe("Arial", -20, 700));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.same);
+    Paint(kPaper);
+    const Rect rect{2, 2, kWidth, kHeight};
+    Draw(c.text, rect, DT_NOCLIP);
+    const std::vector<std::uint32_t> drawn(Pixels(), Pixels() + kWidth * kHeight);
+    Paint(kPaper);
+    Draw(c.same, rect, DT_NOCLIP);
+    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), Pixels()));
+    EXPECT_GT(Find(kInk).count, 0);
+    EXPECT_EQ(GetTextExtent(dc_, c.text).cx, GetTextExtent(dc_, c.same).cx);
+  }
+}
+
+// Characters the chosen face lacks come from another installed face that
+// has them (DejaVu for Hebrew, WenQuanYi for Chinese and Japanese), on the
+// same baseline, and measurement counts them as drawn.
+TEST_F(GdiTextTest, CharactersTheFaceLacksComeFromAnotherFace) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"\xD7\x90", "\xD7\x91"},          // Hebrew alef, bet
+      {"\xE6\x97\xA5", "\xE6\x9C\xAC"},  // the two signs of Japan
+  };
+  Use(Describe("Arial", -30, 700));
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(first);
+    std::vector<std::vector<std::uint32_t>> pictures;
+    for (const char* text : {first, second}) {
+      Paint(kPaper);
+      Rect measured{10, 10, 10, 10};
+      DrawText(dc_, text, measured, DT_CALCRECT);
+      EXPECT_EQ(measured.right - measured.left, GetTextExtent(dc_, text).cx);
+      Draw(text, {10, 10, kWidth, kHeight}, DT_NOCLIP);
+      const InkBox ink = Find(kInk);
+      EXPECT_GT(ink.count, 20);
+      EXPECT_GE(ink.left, measured.left - 1);
+      EXPECT_LE(ink.right, measured.right + 1);
+      pictures.emplace_back(Pixels(), Pixels() + kWidth * kHeight);
+    }
+    // The face's own "missing" box would look the same for both.
+    EXPECT_TRUE(pictures[0] != pictures[1]);
+  }
+  // Mixed with the face's own letters on one line, widths add up.
+  const std::string name =
+      "\xC3\x9Cn\xC3\xAF"
+      "c\xC3\xB8"
+      "d\xC3\xA9 M\xC3\xB6nster \xE6\x97\xA5\xE6\x9C\xAC";
+  EXPECT_EQ(GetTextExtent(dc_, name).cx, GetTextExtent(dc_,
+                                                       "\xDCn\xEF"
+                                                       "c\xF8"
+                                                       "d\xE9 M\xF6nster ")
+                                                 .cx +
+                                             GetTextExtent(dc_, "\xE6\x97\xA5").cx +
+                                             GetTextExtent(dc_, "\xE6\x9C\xAC").cx);
+}
+
 // --- the pixels themselves ------------------------------------------------
 
 TEST_F(GdiTextTest, PixelsAreTextColourOrUntouched) {

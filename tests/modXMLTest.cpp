@@ -167,6 +167,29 @@ TEST(ParseXMLLimit, StopsReadingOnceReportReachesLimit) {
   EXPECT_EQ(ParseXML(path, "", recorder.Target()), Report(path, errors));
 }
 
+// The limit holds inside one line too: tags after the complaint that reaches
+// it are neither checked nor handed to the target, however long the line.
+TEST(ParseXMLLimit, StopsWithinALine) {
+  const std::string longName(20000, 'N');
+  const struct {
+    std::string open;
+    int complaints;  // how many "End tag" complaints reach the limit
+  } cases[] = {{"A", 16}, {longName, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.open.substr(0, 10));
+    std::string line = "<" + c.open + ">";
+    for (int i = 0; i < 500; ++i) line += "</b>";
+    line += "<c></c>";
+    const std::string path = WriteFile("LimitInLine.txt", {line, "<d>"}, "\n");
+    std::string errors;
+    for (int i = 0; i < c.complaints; ++i)
+      errors += "\r\nLine 1: End tag '/b' appears before required end tag for '" + c.open + "'.";
+    Recorder recorder;
+    EXPECT_EQ(ParseXML(path, "", recorder.Target()), Report(path, errors));
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"<" + c.open + "||"});
+  }
+}
+
 TEST(ParseXMLOpen, UnopenableFileRaisesErrorNamingIt) {
   const std::string missing = (TestFolder() / "no such file.txt").string();
   for (const std::string& path : {missing, TestFolder().string(), std::string()}) {

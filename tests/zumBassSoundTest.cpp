@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -271,4 +272,38 @@ TEST_F(zumBassSoundTest, SetIndexOutsideTheSetRaisesTheIndexError) {
     }
   }
   EXPECT_FALSE(set.Playing());
+}
+
+// A set holds far more sounds than the device has voices: each takes a voice
+// only while it plays, so every one loads and plays, and the last one loaded
+// still overlaps its plays up to its maximum.
+TEST_F(zumBassSoundTest, SetOfAThousandSoundsLoadsAndEverySamplePlays) {
+  const std::vector<std::uint8_t> tone = audiotest::ToneWave(0.02);
+  for (int i = 0; i < 999; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "s%03d.wav", i);
+    audiotest::WriteFile(Folder() / name, tone);
+  }
+  ToneFile("z.wav", 3.0);
+  for (const std::int32_t type : {kSample, kStream}) {
+    SCOPED_TRACE(type == kStream ? "streams" : "samples");
+    zumBassSounds set;
+    set.Initialize(type, Folder().string(), 3);
+    EXPECT_EQ(Messages(), std::vector<std::string>());
+    for (std::int32_t i = 1; i <= 1000; ++i) {
+      set.PlaySpecific(i);
+      ASSERT_TRUE(set.Sound()->BassHandle() != 0) << i;
+      set.Stopz();
+    }
+    if (type == kSample) {
+      std::vector<std::uint32_t> channels;
+      for (int i = 0; i < 3; ++i) {
+        set.PlaySpecific(1000);
+        channels.push_back(set.Sound()->BassHandle());
+      }
+      for (const std::uint32_t channel : channels)
+        EXPECT_EQ(audio::ChannelIsActive(channel), audio::kPlaying);
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>());
+  }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -129,10 +130,18 @@ TEST_F(zumSprites3Test, GetPixelFindsItsTileByDivisionAndReadsThroughTheMask) {
       {299, 299, Expected(299, 299)},
       {300, 300, Expected(300, 300)},
       {600, 899, Expected(600, 899)},
-      {599.5, 1.4, Expected(300, 1)},  // the tile from the point, the pixel from it rounded
+      // A point reads the pixel it rounds to (halves to even), in that
+      // pixel's tile.
+      {299.5, 0, Expected(300, 0)},
+      {299.4, 299.6, Expected(299, 300)},
+      {599.5, 1.4, Expected(600, 1)},
+      {-0.2, 1, Expected(0, 1)},
+      {1, -0.5, Expected(1, 0)},
+      {-0.6, 0, kTransparent},
+      {0, 899.5, kTransparent},
+      {std::nan(""), 0, kTransparent},
       {-3, 0, kTransparent},
       {0, -6, kTransparent},
-      {-0.2, 0, kTransparent},
       {601, 0, kTransparent},  // inside the last tile's square, beyond its 1 pixel
       {900, 0, kTransparent},
       {0, 900, kTransparent},

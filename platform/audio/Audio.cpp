@@ -55,7 +55,7 @@ Handle AddStream(std::unique_ptr<SoundDecoder> decoder, std::int32_t error) {
   if (!AudioSystem::Current()) return Fail(kErrorNotStarted, Handle{0});
   if (!decoder) return Fail(error, Handle{0});
   return OnDevice(Handle{0}, [&](AudioSystem& system) {
-    auto stream = std::make_unique<AudioStream>(std::move(decoder));
+    auto stream = std::make_unique<AudioStream>(system.Sources(), std::move(decoder));
     if (!stream->Ready()) return Fail(kErrorNoChannel, Handle{0});
     return system.AddStream(std::move(stream));
   });
@@ -69,8 +69,8 @@ Handle AddSample(std::unique_ptr<SoundDecoder> decoder, std::int32_t error,
   std::vector<std::int16_t> pcm;
   if (!AudioSample::Decode(*decoder, pcm, error)) return Fail(error, Handle{0});
   return OnDevice(Handle{0}, [&](AudioSystem& system) {
-    auto sample =
-        AudioSample::Create(pcm, decoder->Rate(), decoder->Channels(), maxChannels, error);
+    auto sample = AudioSample::Create(system.Sources(), pcm, decoder->Rate(), decoder->Channels(),
+                                      maxChannels, error);
     if (!sample) return Fail(error, Handle{0});
     return system.AddSample(std::move(sample));
   });
@@ -114,9 +114,7 @@ Handle SampleGetChannel(Handle sample) {
   return OnDevice(Handle{0}, [&](AudioSystem& system) {
     AudioSample* found = system.FindSample(sample);
     if (!found) return Fail(kErrorHandle, Handle{0});
-    SampleChannel* channel = found->TakeChannel();
-    if (!channel) return Fail(kErrorNoChannel, Handle{0});
-    return system.Rename(*channel);
+    return system.Rename(*found->TakeChannel());
   });
 }
 
@@ -137,8 +135,7 @@ bool SampleFree(Handle sample) {
 
 bool ChannelPlay(Handle channel, bool restart) {
   return OnChannel(channel, false, [&](AudioChannel& c) {
-    c.Play(restart);
-    return true;
+    return c.Play(restart) || Fail(kErrorNoChannel, false);
   });
 }
 

@@ -60,7 +60,9 @@ bool SampleFree(Handle sample);  // frees the sample with its channels
 // --- channels: a stream or a channel of a sample ---
 // Plays from the start when restart is set or the channel has reached its end;
 // otherwise a paused channel resumes and a stopped stream goes on from where
-// it stopped.
+// it stopped. A channel holds one of the device's few hundred voices only
+// while it plays or is paused, so any number of sounds may be loaded; when
+// every voice plays, the call fails with kErrorNoChannel.
 bool ChannelPlay(Handle channel, bool restart);
 bool ChannelPause(Handle channel);
 bool ChannelStop(Handle channel);

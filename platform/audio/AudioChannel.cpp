@@ -8,26 +8,26 @@
 
 namespace platform::audio {
 
-AudioChannel::AudioChannel(std::int32_t ownRate, std::int32_t soundChannels)
-    : mOwnRate(ownRate), mSoundChannels(soundChannels) {
-  alGetError();
-  ALuint source = 0;
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) return;
-  mSource = source;
-  // The listener hears every channel from one unit away, whatever its pan,
-  // so that panning never changes the loudness through distance.
-  alSourcei(mSource, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSourcef(mSource, AL_ROLLOFF_FACTOR, 0.0f);
+AudioChannel::AudioChannel(SourcePool& sources, std::int32_t ownRate, std::int32_t soundChannels)
+    : mOwnRate(ownRate), mSources(sources), mSoundChannels(soundChannels) {
   ResetSettings();
 }
 
 AudioChannel::~AudioChannel() {
-  if (mSource != 0) {
-    alSourceStop(mSource);
-    alSourcei(mSource, AL_BUFFER, 0);
-    alDeleteSources(1, &mSource);
-  }
+  GiveBackSource();
+}
+
+bool AudioChannel::TakeSource() {
+  if (mSource == 0) mSource = mSources.Take(*this);
+  if (mSource == 0) return false;
+  ApplyAttributes();
+  return true;
+}
+
+void AudioChannel::GiveBackSource() {
+  if (mSource == 0) return;
+  mSources.Give(mSource);
+  mSource = 0;
 }
 
 void AudioChannel::ResetSettings() {
@@ -39,6 +39,10 @@ void AudioChannel::SetAttributes(const ChannelAttributes& attributes) {
   mAttributes.rate = attributes.rate > 0 ? attributes.rate : mOwnRate;
   mAttributes.volume = std::clamp(attributes.volume, 0, 100);
   mAttributes.pan = std::clamp(attributes.pan, -100, 100);
+  ApplyAttributes();
+}
+
+void AudioChannel::ApplyAttributes() {
   if (mSource == 0) return;
 
   alSourcef(mSource, AL_PITCH, static_cast<ALfloat>(mAttributes.rate) / mOwnRate);

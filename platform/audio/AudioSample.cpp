@@ -36,14 +36,15 @@ bool AudioSample::Decode(SoundDecoder& decoder, std::vector<std::int16_t>& pcm,
   }
 }
 
-std::unique_ptr<AudioSample> AudioSample::Create(const std::vector<std::int16_t>& pcm,
+std::unique_ptr<AudioSample> AudioSample::Create(SourcePool& sources,
+                                                 const std::vector<std::int16_t>& pcm,
                                                  std::int32_t rate, std::int32_t soundChannels,
                                                  std::int32_t maxChannels, std::int32_t& error) {
   if (maxChannels < 1) {
     error = kErrorParameter;
     return nullptr;
   }
-  std::unique_ptr<AudioSample> sample(new AudioSample);
+  std::unique_ptr<AudioSample> sample(new AudioSample(sources));
   sample->mRate = rate;
   sample->mSoundChannels = soundChannels;
   sample->mFrames = static_cast<std::int64_t>(pcm.size()) / soundChannels;
@@ -84,12 +85,9 @@ SampleChannel* AudioSample::TakeChannel() {
     }
   }
   if (mChannels.size() < mMaxChannels) {
-    auto channel = std::make_unique<SampleChannel>(mBuffer, mRate, mSoundChannels, mFrames);
-    if (channel->Valid()) {
-      mChannels.push_back(std::move(channel));
-      return mChannels.back().get();
-    }
-    if (mChannels.empty()) return nullptr;
+    mChannels.push_back(
+        std::make_unique<SampleChannel>(mSources, mBuffer, mRate, mSoundChannels, mFrames));
+    return mChannels.back().get();
   }
   // Every channel is busy: the one that started first makes way.
   auto oldest = std::min_element(

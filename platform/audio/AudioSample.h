@@ -19,7 +19,9 @@ class AudioSample {
   // an error code of Audio.h, when it is too large to hold. Needs no device.
   static bool Decode(SoundDecoder& decoder, std::vector<std::int16_t>& pcm, std::int32_t& error);
   // Null, with an error code of Audio.h, when the device cannot hold it.
-  static std::unique_ptr<AudioSample> Create(const std::vector<std::int16_t>& pcm,
+  // Its channels take their voices from `sources`, which outlives the sample.
+  static std::unique_ptr<AudioSample> Create(SourcePool& sources,
+                                             const std::vector<std::int16_t>& pcm,
                                              std::int32_t rate, std::int32_t soundChannels,
                                              std::int32_t maxChannels, std::int32_t& error);
   ~AudioSample();
@@ -27,16 +29,16 @@ class AudioSample {
   AudioSample& operator=(const AudioSample&) = delete;
 
   // The channel for a new play: an idle one, else a new one while fewer than
-  // the maximum exist, else the one that has played longest, reset. Null when
-  // the device has no voice left.
+  // the maximum exist, else the one that has played longest, reset.
   SampleChannel* TakeChannel();
   void StopAll();
   double Length() const { return static_cast<double>(mFrames) / mRate; }
   const std::vector<std::unique_ptr<SampleChannel>>& Channels() const { return mChannels; }
 
  private:
-  AudioSample() = default;
+  explicit AudioSample(SourcePool& sources) : mSources(sources) {}
 
+  SourcePool& mSources;
   ALuint mBuffer = 0;
   std::int32_t mRate = 0;
   std::int32_t mSoundChannels = 0;

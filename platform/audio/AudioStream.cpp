@@ -12,9 +12,8 @@ constexpr std::int64_t kBufferFrames = 4096;
 
 }  // namespace
 
-AudioStream::AudioStream(std::unique_ptr<SoundDecoder> decoder)
-    : AudioChannel(decoder->Rate(), decoder->Channels()), mDecoder(std::move(decoder)) {
-  if (!Valid()) return;
+AudioStream::AudioStream(SourcePool& sources, std::unique_ptr<SoundDecoder> decoder)
+    : AudioChannel(sources, decoder->Rate(), decoder->Channels()), mDecoder(std::move(decoder)) {
   alGetError();
   alGenBuffers(static_cast<ALsizei>(mBuffers.size()), mBuffers.data());
   mBuffersMade = alGetError() == AL_NO_ERROR;
@@ -23,8 +22,7 @@ AudioStream::AudioStream(std::unique_ptr<SoundDecoder> decoder)
 }
 
 AudioStream::~AudioStream() {
-  if (!Valid()) return;
-  DropQueue();
+  GiveBackSource();  // which unqueues the buffers
   if (mBuffersMade) alDeleteBuffers(static_cast<ALsizei>(mBuffers.size()), mBuffers.data());
 }
 
@@ -35,8 +33,10 @@ void AudioStream::SetLoop(bool loop) {
 }
 
 void AudioStream::DropQueue() {
-  alSourceStop(mSource);
-  alSourcei(mSource, AL_BUFFER, 0);  // unqueues every buffer of a stopped voice
+  if (mSource != 0) {
+    alSourceStop(mSource);
+    alSourcei(mSource, AL_BUFFER, 0);  // unqueues every buffer of a stopped voice
+  }
   mQueueHead = 0;
   mQueueCount = 0;
 }
@@ -70,7 +70,8 @@ bool AudioStream::FillAndQueue(ALuint buffer) {
   return true;
 }
 
-void AudioStream::StartFrom(std::int64_t frame) {
+bool AudioStream::StartFrom(std::int64_t frame) {
+  if (!TakeSource()) return false;
   DropQueue();
   mDecoderDone = false;
   mAtEnd = false;
@@ -83,12 +84,14 @@ void AudioStream::StartFrom(std::int64_t frame) {
     if (!FillAndQueue(buffer)) break;
   }
   if (mQueueCount == 0) {
+    GiveBackSource();
     mState = kStopped;
     mAtEnd = true;
-    return;
+    return true;  // an empty sound has played to its end at once
   }
   alSourcePlay(mSource);
   mState = kPlaying;
+  return true;
 }
 
 void AudioStream::Service() {
@@ -109,22 +112,23 @@ void AudioStream::Service() {
     if (mQueueCount > 0) {
       alSourcePlay(mSource);  // it ran dry before the feeder came round
     } else {
+      GiveBackSource();
       mState = kStopped;
       mAtEnd = true;
     }
   }
 }
 
-void AudioStream::Play(bool restart) {
-  if (!Ready()) return;
+bool AudioStream::Play(bool restart) {
+  if (!Ready()) return false;
   Service();
   if (!restart && mState == kPaused) {
     alSourcePlay(mSource);
     mState = kPlaying;
-    return;
+    return true;
   }
-  if (!restart && mState == kPlaying) return;
-  StartFrom(restart || mAtEnd ? 0 : mStopFrame);
+  if (!restart && mState == kPlaying) return true;
+  return StartFrom(restart || mAtEnd ? 0 : mStopFrame);
 }
 
 bool AudioStream::Pause() {
@@ -140,6 +144,7 @@ void AudioStream::Stop() {
   if (mState == kStopped) return;
   mStopFrame = PlayedFrames();
   DropQueue();
+  GiveBackSource();
   mState = kStopped;
 }
 

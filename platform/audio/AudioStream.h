@@ -1,6 +1,7 @@
 #pragma once
 // A sound decoded while it plays: a few buffers queued on the voice, refilled
-// by Service() as the voice finishes them.
+// by Service() as the voice finishes them. The voice goes back to the device
+// when the stream stops or reaches its end.
 
 #include <array>
 #include <cstdint>
@@ -14,13 +15,14 @@ namespace platform::audio {
 
 class AudioStream : public AudioChannel {
  public:
-  explicit AudioStream(std::unique_ptr<SoundDecoder> decoder);
+  // The stream takes its voice from `sources`, which outlives it.
+  AudioStream(SourcePool& sources, std::unique_ptr<SoundDecoder> decoder);
   ~AudioStream() override;
 
-  // False when the device had no source or buffers left for it.
-  bool Ready() const { return Valid() && mBuffersMade; }
+  // False when the device had no buffers left for it.
+  bool Ready() const { return mBuffersMade; }
 
-  void Play(bool restart) override;
+  bool Play(bool restart) override;
   bool Pause() override;
   void Stop() override;
   std::int32_t State() override;
@@ -42,7 +44,8 @@ class AudioStream : public AudioChannel {
     std::int64_t frames = 0;
   };
 
-  void StartFrom(std::int64_t frame);
+  // Takes a voice if it has none; false when the device has none left.
+  bool StartFrom(std::int64_t frame);
   void DropQueue();
   // Decodes the next piece into the buffer and queues it; false at the end.
   bool FillAndQueue(ALuint buffer);

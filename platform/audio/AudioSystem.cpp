@@ -92,6 +92,7 @@ AudioSystem::~AudioSystem() {
   mChannels.clear();
   mStreams.clear();
   mSamples.clear();
+  mSources.Clear();
   if (mContext) {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(mContext);

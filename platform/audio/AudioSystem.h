@@ -16,6 +16,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSample.h"
 #include "platform/audio/AudioStream.h"
+#include "platform/audio/SourcePool.h"
 
 namespace platform::audio {
 
@@ -36,6 +37,7 @@ class AudioSystem {
   std::mutex& Lock() { return mMutex; }
 
   // --- under the lock ---
+  SourcePool& Sources() { return mSources; }
   Handle AddStream(std::unique_ptr<AudioStream> stream);
   Handle AddSample(std::unique_ptr<AudioSample> sample);
   AudioStream* FindStream(Handle handle);
@@ -56,6 +58,9 @@ class AudioSystem {
   ALCcontext* mContext = nullptr;
   std::mutex mMutex;
   Handle mLastHandle = 0;
+  // Before the streams and samples, whose channels give their voices back
+  // to it as they go.
+  SourcePool mSources;
   std::unordered_map<Handle, std::unique_ptr<AudioStream>> mStreams;
   std::unordered_map<Handle, std::unique_ptr<AudioSample>> mSamples;
   std::unordered_map<Handle, SampleChannel*> mChannels;

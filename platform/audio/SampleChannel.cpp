@@ -9,23 +9,27 @@ std::uint64_t gStarts = 0;
 
 }  // namespace
 
-SampleChannel::SampleChannel(ALuint buffer, std::int32_t ownRate, std::int32_t soundChannels,
-                             std::int64_t frames)
-    : AudioChannel(ownRate, soundChannels), mFrames(frames) {
-  if (mSource != 0) alSourcei(mSource, AL_BUFFER, static_cast<ALint>(buffer));
-}
+SampleChannel::SampleChannel(SourcePool& sources, ALuint buffer, std::int32_t ownRate,
+                             std::int32_t soundChannels, std::int64_t frames)
+    : AudioChannel(sources, ownRate, soundChannels), mBuffer(buffer), mFrames(frames) {}
 
-void SampleChannel::Play(bool restart) {
+bool SampleChannel::Play(bool restart) {
   const ALint state = SourceState();
   if (!restart && (state == AL_PAUSED || state == AL_PLAYING)) {
     if (state == AL_PAUSED) alSourcePlay(mSource);
-    return;
+    return true;
+  }
+  if (mSource == 0) {
+    if (!TakeSource()) return false;
+    alSourcei(mSource, AL_BUFFER, static_cast<ALint>(mBuffer));
+    alSourcei(mSource, AL_LOOPING, mLoop ? AL_TRUE : AL_FALSE);
   }
   alSourceStop(mSource);
   alSourcePlay(mSource);
   mStarted = true;
   mStartedAt = ++gStarts;
   mStoppedByCall = false;
+  return true;
 }
 
 bool SampleChannel::Pause() {
@@ -35,7 +39,7 @@ bool SampleChannel::Pause() {
 }
 
 void SampleChannel::Stop() {
-  alSourceStop(mSource);
+  GiveBackSource();
   mStoppedByCall = true;
 }
 
@@ -46,6 +50,7 @@ std::int32_t SampleChannel::State() {
     case AL_PAUSED:
       return kPaused;
     default:
+      GiveBackSource();  // it has played to its end
       return kStopped;
   }
 }
@@ -71,7 +76,7 @@ void SampleChannel::SetLoop(bool loop) {
 }
 
 void SampleChannel::Reset() {
-  alSourceStop(mSource);
+  GiveBackSource();
   ResetSettings();
   mStarted = false;
   mStoppedByCall = false;

@@ -1,5 +1,6 @@
 #pragma once
-// One channel of a sample: a voice that plays the sample's decoded sound.
+// One channel of a sample: plays the sample's decoded sound on a voice that
+// it takes for each play and gives back when the play ends or is stopped.
 
 #include <cstdint>
 
@@ -9,16 +10,17 @@ namespace platform::audio {
 
 class SampleChannel : public AudioChannel {
  public:
-  SampleChannel(ALuint buffer, std::int32_t ownRate, std::int32_t soundChannels,
-                std::int64_t frames);
+  SampleChannel(SourcePool& sources, ALuint buffer, std::int32_t ownRate,
+                std::int32_t soundChannels, std::int64_t frames);
 
-  void Play(bool restart) override;
+  bool Play(bool restart) override;
   bool Pause() override;
   void Stop() override;
   std::int32_t State() override;
   double Length() const override;
   double Position() override;
   void SetLoop(bool loop) override;
+  void GiveBackIfFinished() override { State(); }
 
   // Playing or paused: the channel is in use.
   bool Busy() { return State() != kStopped; }
@@ -33,6 +35,7 @@ class SampleChannel : public AudioChannel {
 
  private:
   Handle mId = 0;
+  const ALuint mBuffer;
   std::int64_t mFrames;
   std::uint64_t mStartedAt = 0;
   bool mStarted = false;

@@ -58,6 +58,7 @@ FontCache::FontCache() {
 
 FontCache::~FontCache() {
   faces_.clear();  // every face closes before the library goes
+  fallbacks_.clear();
   if (library_) FT_Done_FreeType(library_);
   if (config_) FcConfigDestroy(config_);
 }
@@ -91,6 +92,12 @@ GlyphFace* FontCache::Resolve(const LogFont& font) {
                    font.faceName.c_str());
       warned_ = true;
     }
+  }
+  if (face) {
+    face->SetFallback([this, primary = face.get(), name = font.faceName, weight = font.weight,
+                       italic = font.italic](char32_t codePoint) {
+      return FindFallback(*primary, name, weight, italic, codePoint);
+    });
   }
   // A failure is kept too, so it is not retried on every call.
   faces_.push_back(
@@ -147,6 +154,76 @@ const FontCache::Match& FontCache::FindFile(std::string_view name, std::int32_t 
   }
   matches_.push_back(std::move(m));
   return matches_.back();
+}
+
+GlyphFace* FontCache::FindFallback(const GlyphFace& primary, const std::string& name,
+                                   std::int32_t weight, bool italic, char32_t codePoint) {
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* wanted = FcCharSetCreate();
+  if (!pattern || !wanted) {
+    if (pattern) FcPatternDestroy(pattern);
+    if (wanted) FcCharSetDestroy(wanted);
+    return nullptr;
+  }
+  // The same request as for the face itself, and the character: fontconfig
+  // ranks covering it above the family.
+  const std::string family = FamilyToAsk(name);
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(
+      pattern, FC_WEIGHT,
+      weight <= 0 ? FC_WEIGHT_REGULAR : FcWeightFromOpenType(std::min(weight, 1000)));
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcCharSetAddChar(wanted, codePoint);
+  FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+  FcCharSetDestroy(wanted);
+  FcConfigSubstitute(config_, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* best = FcFontMatch(config_, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!best) return nullptr;
+
+  FcChar8* file = nullptr;
+  FcChar8* found = nullptr;
+  FcCharSet* covered = nullptr;
+  int index = 0;
+  int gotWeight = FC_WEIGHT_REGULAR;
+  int gotSlant = FC_SLANT_ROMAN;
+  const bool usable = FcPatternGetString(best, FC_FILE, 0, &file) == FcResultMatch && file &&
+                      FcPatternGetCharSet(best, FC_CHARSET, 0, &covered) == FcResultMatch &&
+                      covered && FcCharSetHasChar(covered, codePoint);
+  GlyphFace::Style style = primary.GetStyle();
+  std::string path;
+  std::string familyFound;
+  if (usable) {
+    path = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(best, FC_INDEX, 0, &index);
+    if (FcPatternGetString(best, FC_FAMILY, 0, &found) == FcResultMatch && found) {
+      familyFound = reinterpret_cast<const char*>(found);
+    }
+    FcPatternGetInteger(best, FC_WEIGHT, 0, &gotWeight);
+    FcPatternGetInteger(best, FC_SLANT, 0, &gotSlant);
+    style.embolden = weight >= 600 && gotWeight < FC_WEIGHT_DEMIBOLD;
+    style.oblique = italic && gotSlant == FC_SLANT_ROMAN;
+  }
+  FcPatternDestroy(best);
+  if (!usable || path == primary.File()) return nullptr;
+
+  const auto same = [&](const FallbackEntry& e) {
+    return e.file == path && e.index == index && e.style.emPixels == style.emPixels &&
+           e.style.cellHeight == style.cellHeight && e.style.averageWidth == style.averageWidth &&
+           e.style.embolden == style.embolden && e.style.oblique == style.oblique;
+  };
+  auto entry = std::find_if(fallbacks_.begin(), fallbacks_.end(), same);
+  if (entry == fallbacks_.end()) {
+    fallbacks_.push_back(
+        {path, index, style,
+         std::make_unique<GlyphFace>(library_, path, index, std::move(familyFound), style)});
+    entry = fallbacks_.end() - 1;
+  }
+  GlyphFace* face = entry->face.get();
+  return face->Ok() && face->HasGlyph(codePoint) ? face : nullptr;
 }
 
 std::unique_ptr<GlyphFace> FontCache::Open(const Match& match, const LogFont& font) {

@@ -2,7 +2,9 @@
 // Turns font descriptions into rasterised faces. fontconfig picks the face
 // file for a name, weight and slant ("Arial" is Liberation Sans, which has
 // Arial's metrics; any other name gets the nearest face installed); FreeType
-// renders it. Faces are kept for the whole run, keyed by the description, so
+// renders it. A character the face lacks (a monster's name in Japanese, say)
+// is drawn from the installed face that fontconfig finds for it, at the same
+// size and style. Faces are kept for the whole run, keyed by the description, so
 // the drawing helpers, which create and delete a font object on every call,
 // find the same face and its already-rendered glyphs each time.
 //
@@ -63,6 +65,17 @@ class FontCache {
     std::unique_ptr<GlyphFace> face;
   };
 
+  // A face other than `primary` that has the character, sized and styled
+  // like it; null when no installed face has it.
+  struct FallbackEntry {
+    std::string file;
+    int index = 0;
+    GlyphFace::Style style;
+    std::unique_ptr<GlyphFace> face;
+  };
+  GlyphFace* FindFallback(const GlyphFace& primary, const std::string& name, std::int32_t weight,
+                          bool italic, char32_t codePoint);
+
   const Match& FindFile(std::string_view name, std::int32_t weight, bool italic);
   std::unique_ptr<GlyphFace> Open(const Match& match, const LogFont& font);
   static bool Matches(const Entry& e, const LogFont& font);
@@ -71,6 +84,7 @@ class FontCache {
   _FcConfig* config_ = nullptr;  // our own, so it is freed at exit
   std::vector<Match> matches_;
   std::vector<Entry> faces_;
+  std::vector<FallbackEntry> fallbacks_;
   std::size_t last_ = 0;  // the entry found last, tried first
   bool warned_ = false;
 };

@@ -53,18 +53,20 @@ void Wrap(GlyphFace& face, std::string_view text, std::size_t begin, std::size_t
     std::size_t lastSpace = std::string_view::npos;
     std::size_t breakAt = end;
     bool over = false;
-    for (std::size_t i = pos; i < end; ++i) {
-      const char c = text[i];
-      if (c == ' ') {
+    const std::string_view line = text.substr(0, end);
+    for (std::size_t i = pos; i < end;) {
+      const std::size_t at = i;
+      const char32_t c = GlyphFace::NextCodePoint(line, i);
+      if (c == U' ') {
         if (over) {
-          breakAt = i;
+          breakAt = at;
           break;
         }
-        lastSpace = i;
+        lastSpace = at;
         widthAtSpace = width;
       }
-      const std::int32_t advance = face.Advance(static_cast<unsigned char>(c));
-      if (!over && c != ' ' && i > pos && width + advance > maxWidth) {
+      const std::int32_t advance = face.Advance(c);
+      if (!over && c != U' ' && at > pos && width + advance > maxWidth) {
         if (lastSpace != std::string_view::npos) {
           breakAt = lastSpace;
           width = widthAtSpace;
@@ -140,8 +142,9 @@ void DrawUpright(GlyphFace& face, std::string_view text, const Line& line, std::
                  std::int64_t top, const Canvas& canvas, COLORREF ink, const LogFont& font) {
   const std::int64_t baseline = top + face.Ascent();
   std::int64_t pen = x;
-  for (std::size_t i = line.begin; i < line.end && pen < canvas.right; ++i) {
-    const GlyphFace::Glyph& glyph = face.Get(static_cast<unsigned char>(text[i]));
+  const std::string_view characters = text.substr(0, line.end);
+  for (std::size_t i = line.begin; i < line.end && pen < canvas.right;) {
+    const GlyphFace::Glyph& glyph = face.Get(GlyphFace::NextCodePoint(characters, i));
     for (const GlyphFace::Run& run : glyph.runs) {
       canvas.Fill(baseline + run.y, pen + run.x0, pen + run.x1, ink);
     }
@@ -162,12 +165,13 @@ void DrawRotated(GlyphFace& face, std::string_view text, const Line& line, std::
   const double s = std::sin(angle);
   double ox = static_cast<double>(x) + face.Ascent() * s;
   double oy = static_cast<double>(top) + face.Ascent() * c;
-  for (std::size_t i = line.begin; i < line.end; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
+  const std::string_view characters = text.substr(0, line.end);
+  for (std::size_t i = line.begin; i < line.end;) {
+    const char32_t character = GlyphFace::NextCodePoint(characters, i);
     const double fx = std::floor(ox);
     const double fy = std::floor(oy);
     if (std::abs(fx) < 1e9 && std::abs(fy) < 1e9) {
-      const GlyphFace::Bitmap1& bm = face.RenderRotated(byte, c, s, ox - fx, oy - fy);
+      const GlyphFace::Bitmap1& bm = face.RenderRotated(character, c, s, ox - fx, oy - fy);
       const auto left = static_cast<std::int64_t>(fx) + bm.left;
       const auto rowTop = static_cast<std::int64_t>(fy) - bm.top;
       for (std::int32_t row = 0; row < bm.rows; ++row) {
@@ -177,7 +181,7 @@ void DrawRotated(GlyphFace& face, std::string_view text, const Line& line, std::
         }
       }
     }
-    const std::int32_t advance = face.Advance(byte);
+    const std::int32_t advance = face.Advance(character);
     ox += advance * c;
     oy -= advance * s;
   }

@@ -14,8 +14,8 @@ namespace gdi {
 
 namespace {
 
-// Text arrives as bytes of the ANSI code page; 0x80-0x9F are the only bytes
-// whose code points differ from Latin-1.
+// Of the ANSI code page's bytes, 0x80-0x9F are the only ones whose code
+// points differ from Latin-1.
 constexpr char16_t kWindows1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -44,6 +44,48 @@ bool Ink(const FT_Bitmap& bm, const unsigned char* row, unsigned col) {
 char32_t GlyphFace::CodePoint(unsigned char byte) {
   if (byte >= 0x80 && byte < 0xA0) return kWindows1252High[byte - 0x80];
   return byte;
+}
+
+char32_t GlyphFace::NextCodePoint(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  // The length of the sequence a lead byte starts, and the range its second
+  // byte must lie in, which rules out overlong forms, surrogates and code
+  // points beyond U+10FFFF.
+  std::size_t length = 0;
+  char32_t codePoint = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0Fu;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07u;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  if (length == 0 || text.size() - at < length) {
+    ++at;
+    return CodePoint(lead);
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+      ++at;
+      return CodePoint(lead);
+    }
+    codePoint = (codePoint << 6) | (next & 0x3Fu);
+  }
+  at += length;
+  return codePoint;
 }
 
 GlyphFace::GlyphFace(FT_LibraryRec_* library, const std::string& file, int index,
@@ -101,14 +143,17 @@ GlyphFace::~GlyphFace() {
   if (face_) FT_Done_Face(face_);
 }
 
+bool GlyphFace::HasGlyph(char32_t codePoint) const {
+  return face_ != nullptr && FT_Get_Char_Index(face_, codePoint) != 0;
+}
+
 std::int32_t GlyphFace::Width(std::string_view text) {
   std::int64_t width = 0;
-  for (char c : text) width += Advance(static_cast<unsigned char>(c));
+  for (std::size_t at = 0; at < text.size();) width += Advance(NextCodePoint(text, at));
   return static_cast<std::int32_t>(std::min<std::int64_t>(width, INT32_MAX));
 }
 
-bool GlyphFace::LoadOutline(unsigned char byte) {
-  const char32_t cp = CodePoint(byte);
+bool GlyphFace::LoadOutline(char32_t cp) {
   if (!face_ || IsControl(cp)) return false;
   const FT_UInt index = FT_Get_Char_Index(face_, cp);  // 0: the face's "missing" box
   // Hinted for monochrome output, so stems land on whole pixels.
@@ -120,11 +165,20 @@ bool GlyphFace::LoadOutline(unsigned char byte) {
   return true;
 }
 
-void GlyphFace::Load(unsigned char byte, Glyph& glyph) {
+void GlyphFace::Load(char32_t codePoint, Glyph& glyph) {
   glyph.loaded = true;
   glyph.advance = 0;
   glyph.runs.clear();
-  if (!LoadOutline(byte)) return;
+  glyph.source = this;
+  if (face_ && fallback_ && !IsControl(codePoint) && !HasGlyph(codePoint)) {
+    // On the same baseline: the runs are relative to it.
+    GlyphFace* other = fallback_(codePoint);
+    if (other != nullptr && other != this && other->HasGlyph(codePoint)) {
+      glyph = other->Get(codePoint);
+      return;
+    }
+  }
+  if (!LoadOutline(codePoint)) return;
   FT_GlyphSlot slot = face_->glyph;
   glyph.advance = static_cast<std::int32_t>((slot->advance.x + 32) >> 6);
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
@@ -145,10 +199,14 @@ void GlyphFace::Load(unsigned char byte, Glyph& glyph) {
   }
 }
 
-const GlyphFace::Bitmap1& GlyphFace::RenderRotated(unsigned char byte, double cosA, double sinA,
+const GlyphFace::Bitmap1& GlyphFace::RenderRotated(char32_t codePoint, double cosA, double sinA,
                                                    double fracX, double fracY) {
+  GlyphFace* source = Get(codePoint).source;
+  if (source != nullptr && source != this) {
+    return source->RenderRotated(codePoint, cosA, sinA, fracX, fracY);
+  }
   rotated_.width = rotated_.rows = 0;
-  if (!LoadOutline(byte)) return rotated_;
+  if (!LoadOutline(codePoint)) return rotated_;
   FT_GlyphSlot slot = face_->glyph;
   // Outline coordinates grow upward, so counter-clockwise is the usual matrix.
   FT_Matrix m;

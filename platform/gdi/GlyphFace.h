@@ -1,7 +1,9 @@
 #pragma once
-// One font face at one pixel size, rasterised by FreeType. Glyphs are looked
-// up by byte of the ANSI code page (Windows-1252), so there are at most 256 of
-// them; each is rendered once, on first use, and kept as runs of ink.
+// One font face at one pixel size, rasterised by FreeType. Text is UTF-8;
+// bytes that do not form UTF-8 are read as the ANSI code page (Windows-1252),
+// so texts written that way still read. Each glyph is rendered once, on first
+// use, and kept as runs of ink. A character the face lacks is borrowed from
+// another face that has it, found through the fallback the font cache sets.
 //
 // Rendering is monochrome on purpose: a pixel is either ink or untouched,
 // never a grey blend. Text drawn into a sprite's mask must keep the mask
@@ -10,8 +12,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct FT_LibraryRec_;
@@ -42,7 +46,11 @@ class GlyphFace {
     std::int32_t advance = 0;  // whole pixels
     std::vector<Run> runs;
     bool loaded = false;
+    GlyphFace* source = nullptr;  // the face it was rendered from
   };
+
+  // A face that has the character, for one this face lacks; null for none.
+  using Fallback = std::function<GlyphFace*(char32_t codePoint)>;
 
   // A glyph rendered at an angle, for rotated text: one byte per pixel (0 or
   // 1), left/top place the bitmap's top-left corner relative to the pen's
@@ -74,30 +82,39 @@ class GlyphFace {
   std::int32_t StrikeOffset() const { return strikeOffset_; }  // above the baseline
   std::int32_t LineThickness() const { return lineThickness_; }
 
-  // The glyph of one byte; rendered on first use, cached after.
-  const Glyph& Get(unsigned char byte) {
-    Glyph& g = glyphs_[byte];
-    if (!g.loaded) Load(byte, g);
+  const Style& GetStyle() const { return style_; }
+  // Where characters this face lacks come from; none at first.
+  void SetFallback(Fallback fallback) { fallback_ = std::move(fallback); }
+  bool HasGlyph(char32_t codePoint) const;
+
+  // The glyph of one character; rendered on first use, cached after.
+  const Glyph& Get(char32_t codePoint) {
+    Glyph& g = codePoint < glyphs_.size() ? glyphs_[codePoint] : others_[codePoint];
+    if (!g.loaded) Load(codePoint, g);
     return g;
   }
-  std::int32_t Advance(unsigned char byte) { return Get(byte).advance; }
+  std::int32_t Advance(char32_t codePoint) { return Get(codePoint).advance; }
   // Sum of the advances of a text laid out on one line.
   std::int32_t Width(std::string_view text);
 
   // Renders one glyph rotated counter-clockwise by the angle whose cosine and
   // sine are given, shifted right and down by a fraction of a pixel. The
   // result lives until the next call. Not cached: rotated text is rare.
-  const Bitmap1& RenderRotated(unsigned char byte, double cosA, double sinA, double fracX,
+  const Bitmap1& RenderRotated(char32_t codePoint, double cosA, double sinA, double fracX,
                                double fracY);
 
   // The Unicode code point of a Windows-1252 byte.
   static char32_t CodePoint(unsigned char byte);
+  // The character that starts at `at`, which moves past it: a UTF-8
+  // sequence, or one byte of the ANSI code page where the bytes do not form
+  // one (overlong, surrogate, beyond U+10FFFF, cut short or stray).
+  static char32_t NextCodePoint(std::string_view text, std::size_t& at);
 
  private:
-  void Load(unsigned char byte, Glyph& glyph);
-  // Loads the byte's outline into the face's glyph slot, synthesised styles
-  // applied; false when there is nothing to draw.
-  bool LoadOutline(unsigned char byte);
+  void Load(char32_t codePoint, Glyph& glyph);
+  // Loads the character's outline into the face's glyph slot, synthesised
+  // styles applied; false when there is nothing to draw.
+  bool LoadOutline(char32_t codePoint);
 
   FT_FaceRec_* face_ = nullptr;
   std::string family_;
@@ -108,7 +125,9 @@ class GlyphFace {
   std::int32_t underlineOffset_ = 1;
   std::int32_t strikeOffset_ = 0;
   std::int32_t lineThickness_ = 1;
-  std::array<Glyph, 256> glyphs_;
+  std::array<Glyph, 256> glyphs_;               // by code point below 256
+  std::unordered_map<char32_t, Glyph> others_;  // the rest, as they are met
+  Fallback fallback_;
   Bitmap1 rotated_;
 };
 

@@ -132,15 +132,21 @@ void zumSprites3::DrawRectangle(std::int32_t pX1, std::int32_t pY1, std::int32_t
 }
 
 std::int32_t zumSprites3::GetPixel(double pX, double pY) const {
-  const double column = TileNumber(pX);
-  const double row = TileNumber(pY);
+  // The pixel first (nearest, halves to even), then the tile that holds it,
+  // so that a point which rounds onto the next tile reads that tile. Kept as
+  // doubles until inside the grid: no coordinate can overflow, and NaN is
+  // outside.
+  const double pixelX = std::nearbyint(pX);
+  const double pixelY = std::nearbyint(pY);
+  const double column = TileNumber(pixelX);
+  const double row = TileNumber(pixelY);
   if (!(column >= 1 && column <= mColumnCount && row >= 1 && row <= mRowCount)) {
     return kTransparent;
   }
   const TilePixels& tile =
       mPixels[Index(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row))];
-  const std::int32_t x = RoundToEven(pX) % kTileSize;
-  const std::int32_t y = RoundToEven(pY) % kTileSize;
+  const std::int32_t x = static_cast<std::int32_t>(pixelX) % kTileSize;
+  const std::int32_t y = static_cast<std::int32_t>(pixelY) % kTileSize;
   // Beyond a narrow edge tile's bitmap, as the tile itself answers there.
   if (x >= tile.width || y >= tile.height) {
     return Sprite() ? kTransparent : static_cast<std::int32_t>(gdi::kInvalidColour);

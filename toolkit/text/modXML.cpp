@@ -89,6 +89,8 @@ struct Reading {
     report += error;
   }
 
+  bool Stopped() const { return done || report.size() >= kReportLimit; }
+
   std::string LinePrefix() const { return "Line " + std::to_string(lineNumber) + ": "; }
 
   void Call(const std::string& name, const std::string& tag, const std::string& text) {
@@ -106,7 +108,10 @@ struct Reading {
     std::size_t searchFrom = buffer.size();
     buffer += line;
     buffer += kLineBreak;
-    while (!done) {
+    // The limit is checked before every tag, not only between lines: one
+    // long line of mismatched end tags, each complaint naming the open tag,
+    // would otherwise grow the report with the square of the line's length.
+    while (!Stopped()) {
       const std::size_t close = buffer.find('>', searchFrom);
       if (close == std::string::npos) break;
       HandleTag(close);
@@ -197,7 +202,7 @@ std::string ParseXML(const std::string& pPath, const std::string& pRootTag,
   Reading reading(root, pTarget);
   std::streambuf& in = *file.rdbuf();
   std::string line;
-  while (!reading.done && reading.report.size() < kReportLimit && ReadLine(in, line)) {
+  while (!reading.Stopped() && ReadLine(in, line)) {
     ++reading.lineNumber;
     reading.AddLine(line);
   }
