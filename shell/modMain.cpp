@@ -215,7 +215,9 @@ void WaitForFrameDeadline(std::int32_t deadline) {
   for (;;) {
     const std::int32_t a = Host().TimeGetTime();
     const std::int32_t b = Host().TimeGetTime();
-    if (WrapSub(deadline, b) >= kDeadlineTooFarAhead || a >= deadline) return;
+    // Compared by wrapped difference: the clock's sign change and its wrap
+    // fall between a deadline and the clock like any other millisecond.
+    if (WrapSub(deadline, b) >= kDeadlineTooFarAhead || WrapSub(a, deadline) >= 0) return;
     if (WrapSub(deadline, Host().TimeGetTime()) > kSpinMargin) {
       const std::int32_t now = Host().TimeGetTime();
       Host().Sleep(WrapSub(WrapSub(deadline, now), kSpinMargin));
