@@ -3,7 +3,8 @@
 # `--window 800x600` gives an 800 x 600 window titled Morrowgate; Alt+Enter
 # makes it cover the screen and brings the window back, and so does F11. With
 # the window unfocused for 3 s the game's state does not advance and it uses
-# less than 2 % of a core; focused again, it goes on.
+# less than 2 % of a core; focused again, it goes on. --scale 2 halves the game
+# screen; a display that is not there and a bad scale or size are refused.
 # Usage: window_modes_test.sh path/to/morrowgate
 set -euo pipefail
 
@@ -102,6 +103,30 @@ window_is_any() {
 frames() { grep -c '^frame ' "$work/stdout" || true; }
 # The game's CPU time so far, in clock ticks (all its threads).
 cpu_ticks() { awk '{sub(/^.*\) /, ""); print $12 + $13}' "/proc/$pid/stat"; }
+
+# Options that cannot be met are refused with a reason, before any window.
+refused() {
+  local expected="$1"
+  shift
+  local code=0
+  (cd "$work" && exec ./morrowgate "$@" >/dev/null 2>"$work/refused") || code=$?
+  ((code != 0)) || fail "$* was not refused"
+  grep -q -- "$expected" "$work/refused" || fail "$* was refused without saying '$expected':
+$(cat "$work/refused")"
+}
+refused "no display 1" --display 1
+refused "--scale needs 1 to 8" --scale 9
+refused "--window takes a size" --window 800
+
+# --scale 2: a game screen of half the display each way, shown full screen.
+(cd "$work" && exec ./morrowgate --scale 2 --verbose >/dev/null 2>"$work/stderr") &
+pid=$!
+wait_until 30 window_is 1280 1024 0 0 || fail "--scale 2 did not cover the screen"
+grep -q "game screen 640 x 512 (scale 2)" "$work/stderr" || fail "--scale 2 gave another game screen"
+kill -TERM "$pid"
+wait_until 15 stopped || fail "still running 15 s after SIGTERM"
+wait "$pid" || fail "exit code $? after SIGTERM"
+pid=""
 
 (cd "$work" && exec stdbuf -oL ./morrowgate --window 800x600 --dump 1 >"$work/stdout" \
   2>"$work/stderr") &
