@@ -9,6 +9,12 @@
 //   --dump N                        print the game's state every N frames (and at the end)
 //   morrowgate --check [--quiet] [--preview OUT.png] PICTURE...
 //                                   check monster pictures without playing
+//   --window [WxH]                  in a window (resizable) instead of full screen
+//   --fullscreen                    full screen on the desktop (the default)
+//   --display N                     on display N (from 0), at that display's size
+//   --scale N                       a game screen 1/N of the display, each pixel N x N
+//   --no-pause                      go on playing while the window is inactive
+//   --verbose                       say how the picture reaches the display
 
 #include <chrono>
 #include <cstdio>
@@ -38,11 +44,34 @@ struct CommandLine {
   std::string replayPath;
   bool headless = false;
   long dumpEvery = 0;
+  platform::SdlHost::Options desktop;
 };
 
 constexpr const char* kUsage =
     "usage: morrowgate [--record FILE | --replay FILE [--headless]] [--dump N]\n"
+    "                  [--window [WxH] | --fullscreen] [--display N] [--scale N] [--no-pause]\n"
+    "                  [--verbose]\n"
     "       morrowgate --check [--quiet] [--preview OUT.png] PICTURE...\n";
+
+// A whole number from first to last, the whole text.
+bool ReadNumber(const std::string& text, long first, long last, long& number) {
+  char* end = nullptr;
+  number = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && end != text.c_str() && *end == '\0' && number >= first && number <= last;
+}
+
+// "WxH", each from 1 to 16384.
+bool ReadSize(const std::string& text, std::int32_t& width, std::int32_t& height) {
+  const std::size_t x = text.find('x');
+  long w = 0, h = 0;
+  if (x == std::string::npos || !ReadNumber(text.substr(0, x), 1, 16384, w) ||
+      !ReadNumber(text.substr(x + 1), 1, 16384, h)) {
+    return false;
+  }
+  width = static_cast<std::int32_t>(w);
+  height = static_cast<std::int32_t>(h);
+  return true;
+}
 
 bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -70,6 +99,31 @@ bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
         error = "--dump needs a number of frames above 0";
         return false;
       }
+    } else if (argument == "--window") {
+      line.desktop.presentation.windowed = true;
+      auto& shown = line.desktop.presentation;
+      if (i + 1 < argc && argv[i + 1][0] != '-') {
+        if (!ReadSize(argv[++i], shown.windowWidth, shown.windowHeight)) {
+          error = "--window takes a size such as 1280x720";
+          return false;
+        }
+      }
+    } else if (argument == "--fullscreen") {
+      line.desktop.presentation.windowed = false;
+    } else if (argument == "--display" || argument == "--scale") {
+      long number = 0;
+      if (!value(text)) return false;
+      const bool display = argument == "--display";
+      if (!ReadNumber(text, display ? 0 : 1, display ? 63 : 8, number)) {
+        error = display ? "--display needs a display number from 0" : "--scale needs 1 to 8";
+        return false;
+      }
+      (display ? line.desktop.presentation.display : line.desktop.presentation.scale) =
+          static_cast<std::int32_t>(number);
+    } else if (argument == "--no-pause") {
+      line.desktop.pauseWhenInactive = false;
+    } else if (argument == "--verbose") {
+      line.desktop.verbose = true;
     } else if (argument == "--help" || argument == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -167,7 +221,13 @@ int Run(int argc, char** argv) {
     options.screenHeight = replay.mScreenHeight;
     host = std::make_unique<platform::HeadlessHost>(options);
   } else {
-    host = platform::CreateSdlHost(&error);
+    // A replay is played on the game screen it was recorded on, whatever the
+    // size of this display: the picture is scaled to fit.
+    if (!line.replayPath.empty()) {
+      line.desktop.presentation.gameWidth = replay.mScreenWidth;
+      line.desktop.presentation.gameHeight = replay.mScreenHeight;
+    }
+    host = platform::CreateSdlHost(line.desktop, &error);
     if (!host) {
       std::fprintf(stderr, "morrowgate: %s\n", error.c_str());
       return 1;

@@ -17,6 +17,8 @@ class ForwardingHost : public Host {
   std::int32_t TimeGetTime() override { return inner_.TimeGetTime(); }
   void Sleep(std::int32_t milliseconds) override { inner_.Sleep(milliseconds); }
   void TimeBeginPeriod(std::int32_t milliseconds) override { inner_.TimeBeginPeriod(milliseconds); }
+  void SleepUntil(std::int32_t wakeTime) override { inner_.SleepUntil(wakeTime); }
+  std::int32_t FrameSpinMargin() const override { return inner_.FrameSpinMargin(); }
   double Now() override { return inner_.Now(); }
   ScreenPoint GetCursorPos() override { return inner_.GetCursorPos(); }
   std::int32_t ShowCursor(bool show) override { return inner_.ShowCursor(show); }

@@ -47,6 +47,16 @@ class Host {
   virtual std::int32_t TimeGetTime() = 0;
   virtual void Sleep(std::int32_t milliseconds) = 0;
   virtual void TimeBeginPeriod(std::int32_t milliseconds) = 0;
+  // Sleeps until the clock is about to read wakeTime. A host whose timer can
+  // aim at a moment does so; the plain one reads the clock and sleeps the
+  // difference.
+  virtual void SleepUntil(std::int32_t wakeTime) {
+    Sleep(static_cast<std::int32_t>(static_cast<std::uint32_t>(wakeTime) -
+                                    static_cast<std::uint32_t>(TimeGetTime())));
+  }
+  // Milliseconds before a deadline at which the frame wait stops sleeping and
+  // spins on the clock: what this host's sleep cannot be trusted to hit.
+  virtual std::int32_t FrameSpinMargin() const { return 5; }
   // The current local date-time as days since 30 December 1899, the time of
   // day as the fraction.
   virtual double Now() = 0;

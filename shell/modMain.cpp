@@ -56,7 +56,6 @@ namespace {
 
 constexpr std::int32_t kServiceTimerMs = 1000;
 constexpr std::int32_t kDeadlineTooFarAhead = 30;
-constexpr std::int32_t kSpinMargin = 5;
 
 // The frame deadline of the loop, in clock milliseconds; 0 before the first frame.
 std::int32_t gFrameDeadline = 0;
@@ -234,13 +233,18 @@ void EndOfRun() {
 }
 
 void WaitForFrameDeadline(std::int32_t deadline) {
+  // The host sleeps to a moment as closely as its timer allows and the loop
+  // spins for the rest: 5 ms on a plain sleep, the timer's latency on the
+  // desktop's precise one.
+  const std::int32_t spinMargin = Host().FrameSpinMargin();
   for (;;) {
     const std::int32_t a = Host().TimeGetTime();
     const std::int32_t b = Host().TimeGetTime();
-    if (WrapSub(deadline, b) >= kDeadlineTooFarAhead || a >= deadline) return;
-    if (WrapSub(deadline, Host().TimeGetTime()) > kSpinMargin) {
-      const std::int32_t now = Host().TimeGetTime();
-      Host().Sleep(WrapSub(WrapSub(deadline, now), kSpinMargin));
+    // Compared by wrapped difference: the clock's sign change and its wrap
+    // fall between a deadline and the clock like any other millisecond.
+    if (WrapSub(deadline, b) >= kDeadlineTooFarAhead || WrapSub(a, deadline) >= 0) return;
+    if (WrapSub(deadline, Host().TimeGetTime()) > spinMargin) {
+      Host().SleepUntil(WrapSub(deadline, spinMargin));
     }
   }
 }

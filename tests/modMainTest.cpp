@@ -9,11 +9,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <stdexcept>
 #include <vector>
 
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "shell/GameError.h"
+#include "platform/ForwardingHost.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/zumSprite3.h"
@@ -95,15 +97,58 @@ class WrappingClockTest : public FrameLoopTest {
 };
 
 TEST_F(WrappingClockTest, FramesGoOnAcrossTheWrapOfTheClockAndArePacedAgainAfterIt) {
-  // In the last 20 ms before the wrap the deadline has wrapped already and the
-  // wait ends at once; once the clock has wrapped too, frames are paced again.
-  for (int frame = 0; frame < 300 && world_.Host().TimeGetTime() > 0; ++frame) Pass();
-  ASSERT_LT(world_.Host().TimeGetTime(), 0);
+  // The sign change of the clock falls inside a frame like any other moment:
+  // every frame before, across and after it lasts 20 ms.
   Pass();
+  for (int frame = 0; frame < 300 && world_.Host().TimeGetTime() > 0; ++frame) {
+    const std::int64_t took = Pass();
+    EXPECT_GE(took, 20);
+    EXPECT_LE(took, 21);
+  }
+  ASSERT_LT(world_.Host().TimeGetTime(), 0);
   for (int frame = 0; frame < 5; ++frame) {
     const std::int64_t took = Pass();
     EXPECT_GE(took, 20);
     EXPECT_LE(took, 21);
+  }
+}
+
+// The wait on its own, with the clock and the deadline on either side of the
+// clock's sign change (2^31) and of its 32-bit wrap. A guard between the wait
+// and the host turns a wait that would never end into a failure.
+TEST(FrameWaitTest, TheDeadlineIsComparedByWrappedDifference) {
+  class ReadLimit : public platform::ForwardingHost {
+   public:
+    using ForwardingHost::ForwardingHost;
+    std::int32_t TimeGetTime() override {
+      if (++reads_ > 100000) throw std::runtime_error("the wait does not end");
+      return inner_.TimeGetTime();
+    }
+
+   private:
+    std::int64_t reads_ = 0;
+  };
+  const struct {
+    const char* what;
+    std::int32_t clock;
+    std::int32_t deadline;
+    std::int64_t waits;
+  } cases[] = {
+      {"past, across the sign change", INT_MIN + 2, INT_MAX - 1, 0},
+      {"past, across the 32-bit wrap", 1, -2, 0},
+      {"ahead, across the sign change", INT_MAX - 5, INT_MIN + 10, 16},
+      {"ahead, across the 32-bit wrap", -5, 10, 15},
+      {"reached, at the sign change", INT_MIN, INT_MIN, 0},
+  };
+  for (const auto& c : cases) {
+    TestWorld world(WithClockStart(c.clock));
+    ReadLimit guard(world.Host());
+    platform::SetCurrentHost(&guard);
+    EXPECT_NO_THROW(WaitForFrameDeadline(c.deadline)) << c.what;
+    const std::int64_t waited = world.Host().ElapsedMilliseconds();
+    EXPECT_GE(waited, c.waits) << c.what;
+    EXPECT_LE(waited, c.waits + 1) << c.what;
+    platform::SetCurrentHost(&world.Host());
   }
 }
 

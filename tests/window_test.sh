@@ -117,7 +117,7 @@ expect_clean_exit "Escape"
 
 # Alt+F4 and SIGTERM: close requests, which end the game in order.
 start_game
-xdotool keydown --window "$window" alt+F4
+xdotool keydown --window "$window" alt+F4 2>/dev/null || true  # the game may be gone before the last key
 sleep 0.2
 xdotool keyup --window "$window" alt+F4 2>/dev/null || true
 expect_clean_exit "Alt+F4"

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/LastSave.h"
+#include "platform/PicturesFolder.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlMessageScreen.h"
 
@@ -24,6 +25,7 @@ constexpr char kTitle[] = "Morrowgate";
 // Days from 30 December 1899 to 1 January 1970.
 constexpr double kUnixEpochDays = 25569.0;
 constexpr int kEventBatch = 64;
+constexpr int kPausedPumpMs = 250;
 
 constexpr char kNeedDisplay[] =
     ": Morrowgate needs a graphical display; set DISPLAY, or run it on a virtual one with "
@@ -101,21 +103,21 @@ std::string BaseFolder() {
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::Create(std::string* error) {
+std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string* error) {
   std::unique_ptr<SdlHost> host(new SdlHost());
   std::string reason;
-  if (!host->Open(&reason)) {
+  if (!host->Open(options, &reason)) {
     if (error) *error = reason;
     return nullptr;
   }
   return host;
 }
 
-std::unique_ptr<Host> CreateSdlHost(std::string* error) {
-  return SdlHost::Create(error);
+std::unique_ptr<Host> CreateSdlHost(const SdlHost::Options& options, std::string* error) {
+  return SdlHost::Create(options, error);
 }
 
-bool SdlHost::Open(std::string* error) {
+bool SdlHost::Open(const Options& options, std::string* error) {
   // The game paces itself; a window of its own closes through the game
   // window's handler, never straight to a quit.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -143,27 +145,10 @@ bool SdlHost::Open(std::string* error) {
     return false;
   }
 
-  SDL_DisplayMode mode{};
-  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-    *error = NoDisplayMessage("cannot read the size of the screen");
-    return false;
-  }
-  screenWidth_ = mode.w;
-  screenHeight_ = mode.h;
-
-  window_ =
-      SDL_CreateWindow(kTitle, 0, 0, screenWidth_, screenHeight_,
-                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-  if (!window_) {
-    *error = NoDisplayMessage("cannot open the game window");
-    return false;
-  }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    *error = NoDisplayMessage("cannot draw into the game window");
-    return false;
-  }
+  presenter_ = SdlPresenter::Open(options.presentation, kTitle, error);
+  if (!presenter_) return false;
+  if (options.verbose) std::fprintf(stderr, "morrowgate: %s\n", presenter_->Description().c_str());
+  pauseWhenInactive_ = options.pauseWhenInactive;
   // Keys only: no input method between the keyboard and the game.
   SDL_StopTextInput();
   programFolder_ = BaseFolder();
@@ -174,9 +159,7 @@ bool SdlHost::Open(std::string* error) {
 
 SdlHost::~SdlHost() {
   if (catchingEnds_) ReleaseEndsFromOutside();
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  presenter_.reset();
   if (started_) {
     SDL_QuitSubSystem(kSubsystems);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -184,7 +167,7 @@ SdlHost::~SdlHost() {
 }
 
 std::int32_t SdlHost::ClockNow() const {
-  return static_cast<std::int32_t>(SDL_GetTicks());
+  return clock_.Now();
 }
 
 void SdlHost::Sleep(std::int32_t milliseconds) {
@@ -200,7 +183,7 @@ double SdlHost::Now() {
   std::tm local{};
   localtime_r(&seconds, &local);
   const double localMs = static_cast<double>(sinceEpoch) + local.tm_gmtoff * 1000.0;
-  return kUnixEpochDays + localMs / 86400000.0;
+  return kUnixEpochDays + localMs / 86400000.0 - pausedDays_;
 }
 
 ScreenPoint SdlHost::GetCursorPos() {
@@ -215,16 +198,17 @@ void SdlHost::OnCursorVisibilityChanged(bool visible) {
 }
 
 void SdlHost::OnWindowShown(const std::string& name) {
-  if (name != kGameWindowName || !window_) return;
-  SDL_ShowWindow(window_);
-  SDL_RaiseWindow(window_);
+  if (name != kGameWindowName) return;
+  SDL_ShowWindow(presenter_->Window());
+  SDL_RaiseWindow(presenter_->Window());
   windowShown_ = true;
+  presenter_->Invalidate();
   Present();
 }
 
 void SdlHost::OnWindowClosed(const std::string& name) {
-  if (name != kGameWindowName || !window_) return;
-  SDL_HideWindow(window_);
+  if (name != kGameWindowName) return;
+  SDL_HideWindow(presenter_->Window());
   windowShown_ = false;
 }
 
@@ -242,7 +226,25 @@ void SdlHost::DoEvents() {
     gHangUp = 0;
     RequestClose();
   }
+  if (pauseWhenInactive_ && windowShown_ && Inactive()) PauseWhileInactive();
   FinishEvents();
+}
+
+void SdlHost::PauseWhileInactive() {
+  // No frames run here: the keys went up when the focus went, the game's
+  // state stands still, and the thread sleeps in the window system's queue.
+  // The game's date-time leaves the pause out, so that timed captions go on
+  // where they were.
+  const double pauseStart = Now();
+  const bool closeWaiting = QuitRequested();
+  SDL_Event event;
+  while (windowShown_ && Inactive() && QuitRequested() == closeWaiting) {
+    // A long timeout rather than none: some of the window system's changes
+    // (a focus that comes back) are only reported when events are pumped.
+    if (SDL_WaitEventTimeout(&event, kPausedPumpMs) != 0) Handle(event);
+  }
+  pausedDays_ += Now() - pauseStart;
+  presenter_->Invalidate();
 }
 
 void SdlHost::Handle(const SDL_Event& event) {
@@ -251,15 +253,38 @@ void SdlHost::Handle(const SDL_Event& event) {
       RequestClose();
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        RequestClose();
-      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        Keys().ReleaseAll();
-      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED && windowShown_) {
-        Present();
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          RequestClose();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          Keys().ReleaseAll();
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          Keys().ReleaseAll();
+          minimised_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          minimised_ = false;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+          presenter_->Invalidate();
+          if (windowShown_) Present();
+          break;
+        default:
+          break;
       }
       break;
     case SDL_KEYDOWN: {
+      if (HandleDesktopKey(event)) break;
       const SDL_Keysym& key = event.key.keysym;
       const bool repeat = event.key.repeat != 0;
       // Without a window manager nobody else turns Alt+F4 into a close.
@@ -270,6 +295,7 @@ void SdlHost::Handle(const SDL_Event& event) {
       break;
     }
     case SDL_KEYUP:
+      if (HandleDesktopKey(event)) break;
       if (const std::uint8_t code =
               VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode)) {
         Keys().Release(code);
@@ -285,7 +311,44 @@ void SdlHost::Handle(const SDL_Event& event) {
   }
 }
 
-bool SdlHost::InsideView(std::int32_t x, std::int32_t y) const {
+bool SdlHost::HandleDesktopKey(const SDL_Event& event) {
+  const SDL_Keysym& key = event.key.keysym;
+  const bool fullscreenKey =
+      key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT) != 0);
+  if (!fullscreenKey && key.sym != SDLK_F12) return false;
+  if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+    if (fullscreenKey) {
+      presenter_->ToggleFullscreen();
+    } else {
+      SaveScreenshot();
+    }
+  }
+  return true;
+}
+
+void SdlHost::SaveScreenshot() {
+  const std::string folder = PicturesFolder();
+  std::error_code created;
+  if (!folder.empty()) std::filesystem::create_directories(folder, created);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string path =
+      ScreenshotPath(folder.empty() ? "." : folder, local.tm_year + 1900, local.tm_mon + 1,
+                     local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::string reason;
+  if (presenter_->SavePng(ViewPlacement(), ViewPixels(), path, &reason)) {
+    std::fprintf(stderr, "morrowgate: screenshot saved as %s\n", path.c_str());
+  } else {
+    std::fprintf(stderr, "morrowgate: cannot save a screenshot as %s (%s)\n", path.c_str(),
+                 reason.c_str());
+  }
+}
+
+bool SdlHost::InsideView(std::int32_t windowX, std::int32_t windowY) const {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  if (!presenter_->ToGameScreen(windowX, windowY, &x, &y)) return false;
   const ViewRect& view = ViewPlacement();
   return x >= view.left && y >= view.top && x < view.left + view.outerWidth &&
          y < view.top + view.outerHeight;
@@ -295,16 +358,23 @@ void SdlHost::MessageBox(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
   if (gDisplayLost) return;
+  SDL_Window* window = presenter_->Window();
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, text.c_str(),
-                               windowShown_ ? window_ : nullptr) == 0) {
+                               windowShown_ ? window : nullptr) == 0) {
     return;
   }
   // No system message box on this desktop: the game's own window shows it.
-  SdlMessageScreen::Show(window_, renderer_, kTitle, text);
+  const auto present = [this](const ViewRect& where, const gdi::PixelView& pixels) {
+    presenter_->Invalidate();
+    presenter_->Present(where, pixels);
+  };
+  SdlMessageScreen::Show(window, presenter_->GameWidth(), presenter_->GameHeight(), present,
+                         kTitle, text);
+  presenter_->Invalidate();
   if (windowShown_) {
     Present();
-  } else if (window_) {
-    SDL_HideWindow(window_);
+  } else {
+    SDL_HideWindow(window);
   }
 }
 
@@ -313,40 +383,7 @@ void SdlHost::RefreshView() {
 }
 
 void SdlHost::Present() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
-
-  const ViewRect& view = ViewPlacement();
-  if (view.outerWidth > 0 && view.outerHeight > 0) {
-    SDL_SetRenderDrawColor(renderer_, kViewBorderColour & 0xFF, (kViewBorderColour >> 8) & 0xFF,
-                           (kViewBorderColour >> 16) & 0xFF, SDL_ALPHA_OPAQUE);
-    const SDL_Rect outer{view.left, view.top, view.outerWidth, view.outerHeight};
-    SDL_RenderDrawRect(renderer_, &outer);
-  }
-
-  const gdi::PixelView pixels = ViewPixels();
-  if (pixels.data && !pixels.monochrome) {
-    if (!texture_ || textureWidth_ != pixels.width || textureHeight_ != pixels.height) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      // 0x00BBGGRR in a 32-bit word is SDL's XBGR8888: no conversion.
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                   pixels.width, pixels.height);
-      textureWidth_ = pixels.width;
-      textureHeight_ = pixels.height;
-      if (texture_) {
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-      } else {
-        std::fprintf(stderr, "morrowgate: cannot show a view of %d x %d pixels (%s)\n",
-                     pixels.width, pixels.height, SDL_GetError());
-      }
-    }
-    if (texture_) {
-      SDL_UpdateTexture(texture_, nullptr, pixels.data, pixels.strideBytes);
-      const SDL_Rect inner{view.left + 1, view.top + 1, pixels.width, pixels.height};
-      SDL_RenderCopy(renderer_, texture_, nullptr, &inner);
-    }
-  }
-  SDL_RenderPresent(renderer_);
+  presenter_->Present(ViewPlacement(), ViewPixels());
 }
 
 }  // namespace platform

@@ -1,34 +1,44 @@
 #pragma once
-// The host for playing, on SDL2: the game window is one borderless window
-// that covers the desktop (never a video-mode change), black, with the view's
-// image presented on refresh through a streaming texture, without vsync: the
-// game paces itself.
+// The host for playing, on SDL2: the game window is one window, borderless
+// over the whole desktop (never a video-mode change) or a resizable window,
+// black, with the view's image presented on refresh by SdlPresenter, without
+// vsync: the game paces itself, on the system's precise timer. While the
+// window is minimised or has lost the focus the game pauses inside DoEvents.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/HostBase.h"
+#include "platform/PreciseClock.h"
+#include "platform/sdl/SdlPresenter.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace platform {
 
 class SdlHost final : public HostBase {
  public:
+  struct Options {
+    SdlPresenter::Options presentation;
+    bool pauseWhenInactive = true;  // --no-pause turns it off
+    bool verbose = false;           // says on stderr how the picture is shown
+  };
+
   // Null, with a one-line reason in *error, when there is no display.
-  static std::unique_ptr<SdlHost> Create(std::string* error);
+  static std::unique_ptr<SdlHost> Create(const Options& options, std::string* error);
   ~SdlHost() override;
 
-  std::int32_t ScreenWidth() const override { return screenWidth_; }
-  std::int32_t ScreenHeight() const override { return screenHeight_; }
+  // The game screen, which may be smaller than the display (--scale).
+  std::int32_t ScreenWidth() const override { return presenter_->GameWidth(); }
+  std::int32_t ScreenHeight() const override { return presenter_->GameHeight(); }
   std::string ProgramFolder() const override { return programFolder_; }
 
   std::int32_t TimeGetTime() override { return ClockNow(); }
   void Sleep(std::int32_t milliseconds) override;
+  void SleepUntil(std::int32_t wakeTime) override { clock_.SleepUntil(wakeTime); }
+  // The precise timer wakes within its latency, which SleepUntil allows for.
+  std::int32_t FrameSpinMargin() const override { return 0; }
   void TimeBeginPeriod(std::int32_t) override {}
   double Now() override;
 
@@ -45,25 +55,32 @@ class SdlHost final : public HostBase {
 
  private:
   SdlHost() = default;
-  bool Open(std::string* error);
+  bool Open(const Options& options, std::string* error);
   void Handle(const SDL_Event& event);
+  // Handles the desktop's own keys (full screen, screenshot); true when the
+  // key was one of them and is not the game's.
+  bool HandleDesktopKey(const SDL_Event& event);
+  bool Inactive() const { return !focused_ || minimised_; }
+  // Waits on events, without frames, until the window is active again or a
+  // close request comes.
+  void PauseWhileInactive();
   void Present();
+  void SaveScreenshot();
   bool InsideView(std::int32_t x, std::int32_t y) const;
 
   bool started_ = false;
   bool catchingEnds_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  std::int32_t textureWidth_ = 0;
-  std::int32_t textureHeight_ = 0;
+  PreciseClock clock_;
+  std::unique_ptr<SdlPresenter> presenter_;
   bool windowShown_ = false;
-  std::int32_t screenWidth_ = 0;
-  std::int32_t screenHeight_ = 0;
+  bool pauseWhenInactive_ = true;
+  bool focused_ = true;
+  bool minimised_ = false;
+  double pausedDays_ = 0;  // time spent paused, which the game's date-time leaves out
   std::string programFolder_;
 };
 
 // The same, as the program's host.
-std::unique_ptr<Host> CreateSdlHost(std::string* error);
+std::unique_ptr<Host> CreateSdlHost(const SdlHost::Options& options, std::string* error);
 
 }  // namespace platform

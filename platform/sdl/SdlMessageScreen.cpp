@@ -100,20 +100,6 @@ class Panel {
   std::int32_t height_ = 0;
 };
 
-void Draw(SDL_Renderer* renderer, SDL_Texture* texture, const gdi::PixelView& pixels) {
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer);
-  if (texture != nullptr) {
-    const SDL_Rect where{(outputWidth - pixels.width) / 2, (outputHeight - pixels.height) / 2,
-                         pixels.width, pixels.height};
-    SDL_RenderCopy(renderer, texture, nullptr, &where);
-  }
-  SDL_RenderPresent(renderer);
-}
-
 // Whether the event ends the message; a close request is put back for the
 // game to see.
 bool Dismisses(const SDL_Event& event) {
@@ -133,24 +119,20 @@ bool Dismisses(const SDL_Event& event) {
 
 }  // namespace
 
-bool SdlMessageScreen::Show(SDL_Window* window, SDL_Renderer* renderer, const std::string& title,
-                            const std::string& text) {
-  if (window == nullptr || renderer == nullptr) return false;
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(window, &width, &height);
-  const Panel panel(width, height, title, text);
+bool SdlMessageScreen::Show(SDL_Window* window, std::int32_t screenWidth,
+                            std::int32_t screenHeight, const Presenter& present,
+                            const std::string& title, const std::string& text) {
+  if (window == nullptr) return false;
+  const Panel panel(screenWidth, screenHeight, title, text);
   const gdi::PixelView pixels = panel.Pixels();
-  SDL_Texture* texture = nullptr;
-  if (pixels.data != nullptr && !pixels.monochrome) {
-    // 0x00BBGGRR in a 32-bit word is SDL's XBGR8888, as for the view.
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STATIC,
-                                pixels.width, pixels.height);
-    if (texture != nullptr) SDL_UpdateTexture(texture, nullptr, pixels.data, pixels.strideBytes);
-  }
+  if (pixels.data == nullptr || pixels.monochrome) return false;
+  // The panel inside a one-pixel frame, in the middle of the game screen.
+  const HostBase::ViewRect where{(screenWidth - pixels.width - 2) / 2,
+                                 (screenHeight - pixels.height - 2) / 2, pixels.width + 2,
+                                 pixels.height + 2};
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
-  Draw(renderer, texture, pixels);
+  present(where, pixels);
 
   // Keys and clicks that came before the message was up must not close it.
   SDL_PumpEvents();
@@ -162,12 +144,12 @@ bool SdlMessageScreen::Show(SDL_Window* window, SDL_Renderer* renderer, const st
       if (event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT) SDL_PushEvent(&event);
       break;
     }
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-      Draw(renderer, texture, pixels);
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+      present(where, pixels);
     }
   }
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  return texture != nullptr;
+  return true;
 }
 
 }  // namespace platform

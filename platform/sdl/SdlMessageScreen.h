@@ -4,10 +4,14 @@
 // helper, no X core fonts, a bare X server): without it a game started from a
 // launcher that meets an error would simply vanish.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
+#include "platform/HostBase.h"
+#include "platform/gdi/Gdi.h"
+
 struct SDL_Window;
-struct SDL_Renderer;
 
 namespace platform {
 
@@ -16,13 +20,16 @@ class SdlMessageScreen {
   // The hint under every message.
   static constexpr char kDismissHint[] = "Press any key or click to go on.";
 
-  // Shows the text in a box in the middle of the window until a key is
+  // Puts a picture on the game screen, alone, at the given place.
+  using Presenter = std::function<void(const HostBase::ViewRect&, const gdi::PixelView&)>;
+
+  // Shows the text in a box in the middle of the game screen until a key is
   // pressed, the mouse is clicked or the window is asked to close (that
   // request stays pending for the game). The window is shown for it; what it
   // showed before is the caller's to put back. False when nothing could be
   // shown at all.
-  static bool Show(SDL_Window* window, SDL_Renderer* renderer, const std::string& title,
-                   const std::string& text);
+  static bool Show(SDL_Window* window, std::int32_t screenWidth, std::int32_t screenHeight,
+                   const Presenter& present, const std::string& title, const std::string& text);
 };
 
 }  // namespace platform

@@ -1,0 +1,441 @@
+#include "platform/sdl/SdlPresenter.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// A display wider than this gets a game screen of at least kSmallestAutoWidth
+// pixels, each game pixel shown as a square of whole screen pixels.
+constexpr std::int32_t kWidestUnscaled = 2560;
+constexpr std::int32_t kSmallestAutoWidth = 1280;
+constexpr std::int32_t kMostScale = 8;
+constexpr unsigned kGlRenderer = 0x1F01;  // glGetString's GL_RENDERER
+
+std::string SdlReason() {
+  const char* error = SDL_GetError();
+  return error && *error ? error : "no reason given";
+}
+
+// Names of OpenGL drivers that draw on the processor.
+bool IsSoftwareGl(const std::string& name) {
+  for (const char* word : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"}) {
+    if (name.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string GlRendererName() {
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return {};
+  const unsigned char* name = getString(kGlRenderer);
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+std::uint32_t SwapRedBlue(std::uint32_t pixel) {
+  return (pixel & 0x0000FF00u) | ((pixel & 0xFFu) << 16) | ((pixel >> 16) & 0xFFu);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPresenter> SdlPresenter::Open(const Options& options, const char* title,
+                                                 std::string* error) {
+  std::unique_ptr<SdlPresenter> presenter(new SdlPresenter());
+  if (!presenter->Create(options, title, error)) return nullptr;
+  return presenter;
+}
+
+SdlPresenter::~SdlPresenter() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlPresenter::Create(const Options& options, const char* title, std::string* error) {
+  const int displays = SDL_GetNumVideoDisplays();
+  if (options.display < 0 || options.display >= displays) {
+    *error = "there is no display " + std::to_string(options.display) + " (this desktop has " +
+             std::to_string(std::max(displays, 0)) + ", counted from 0)";
+    return false;
+  }
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(options.display, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
+    *error = "cannot read the size of display " + std::to_string(options.display) + " (" +
+             SdlReason() + ")";
+    return false;
+  }
+  // The window's size in the window system's units; its drawable may have
+  // more pixels on a high-DPI desktop.
+  std::int32_t width = options.windowWidth;
+  std::int32_t height = options.windowHeight;
+  if (width <= 0 || height <= 0) {
+    width = std::max(1, mode.w * 3 / 4);
+    height = std::max(1, mode.h * 3 / 4);
+  }
+  display_ = options.display;
+  windowedWidth_ = width;
+  windowedHeight_ = height;
+  windowedX_ = windowedY_ = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display_));
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  int x = windowedX_, y = windowedY_;
+  SDL_Rect bounds{};
+  if (!options.windowed && SDL_GetDisplayBounds(display_, &bounds) == 0) {
+    // Placed over the display as well as marked full screen: a desktop
+    // without a window manager only has the window's own geometry.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    x = bounds.x;
+    y = bounds.y;
+    width = bounds.w;
+    height = bounds.h;
+  }
+  window_ = SDL_CreateWindow(title, x, y, width, height, flags);
+  if (!window_) {
+    *error = "cannot open the game window (" + SdlReason() + ")";
+    return false;
+  }
+
+  int points = 0, pixels = 0, unused = 0;
+  SDL_GetWindowSize(window_, &points, &unused);
+  SDL_GetWindowSizeInPixels(window_, &pixels, &unused);
+  const double pixelsPerPoint = points > 0 && pixels > 0 ? static_cast<double>(pixels) / points : 1;
+  const auto displayWidth = static_cast<std::int32_t>(mode.w * pixelsPerPoint);
+  const auto displayHeight = static_cast<std::int32_t>(mode.h * pixelsPerPoint);
+  std::int32_t scale = 1;
+  if (options.gameWidth > 0 && options.gameHeight > 0) {
+    gameWidth_ = options.gameWidth;
+    gameHeight_ = options.gameHeight;
+    scale = 0;
+  } else {
+    scale = options.scale;
+    if (scale <= 0) {
+      scale = displayWidth > kWidestUnscaled ? displayWidth / kSmallestAutoWidth : 1;
+    }
+    scale = std::clamp(scale, 1, kMostScale);
+    gameWidth_ = std::max(1, displayWidth / scale);
+    gameHeight_ = std::max(1, displayHeight / scale);
+  }
+
+  std::string path;
+  if (!ChooseRenderer(&path)) {
+    *error = "cannot draw into the game window (" + SdlReason() + ")";
+    return false;
+  }
+  description_ =
+      "display " + std::to_string(options.display) + " of " + std::to_string(displays) + ", " +
+      std::to_string(displayWidth) + " x " + std::to_string(displayHeight) +
+      " pixels; game screen " + std::to_string(gameWidth_) + " x " + std::to_string(gameHeight_) +
+      (scale > 0 ? " (scale " + std::to_string(scale) + ")" : " (the replay's)") + "; " +
+      (options.windowed ? "in a window" : "full screen") + "; presenting through " + path;
+  return true;
+}
+
+bool SdlPresenter::ChooseRenderer(std::string* path) {
+  // Nearest-neighbour scaling keeps every game pixel a sharp block, and the
+  // window surface must never be a renderer in disguise: that is the path
+  // taken when renderers are slow.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  std::string why;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    const std::string name = info.name ? info.name : "";
+    const std::string gl = name.rfind("opengl", 0) == 0 ? GlRendererName() : "";
+    if ((info.flags & SDL_RENDERER_ACCELERATED) && !IsSoftwareGl(gl)) {
+      *path = "the accelerated renderer (" + name + (gl.empty() ? "" : ", " + gl) + ")";
+      return true;
+    }
+    why = gl.empty() ? "the renderer " + name + " is not accelerated"
+                     : "OpenGL is " + gl + ", drawn by the processor";
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  } else {
+    why = "no accelerated renderer: " + SdlReason();
+  }
+  if (SDL_GetWindowSurface(window_)) {
+    *path = "the window surface (" + why + ")";
+    return true;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return false;
+  *path = "the software renderer (" + why + "; no window surface)";
+  return true;
+}
+
+bool SdlPresenter::Fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlPresenter::ToggleFullscreen() {
+  // The window's place and size are set as well as its full-screen state: a
+  // desktop without a window manager only has the window's own geometry.
+  if (Fullscreen()) {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  } else {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    if (SDL_GetDisplayBounds(display >= 0 ? display : display_, &bounds) == 0) {
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  wholeFrame_ = true;
+}
+
+void SdlPresenter::DrawableSize(std::int32_t* width, std::int32_t* height) const {
+  int w = 0, h = 0;
+  if (renderer_) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  } else {
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+  }
+  *width = w;
+  *height = h;
+}
+
+SdlPresenter::Rect SdlPresenter::Placement(std::int32_t drawableWidth,
+                                           std::int32_t drawableHeight) const {
+  Rect picture;
+  if (drawableWidth <= 0 || drawableHeight <= 0) return picture;
+  const std::int32_t whole = std::min(drawableWidth / gameWidth_, drawableHeight / gameHeight_);
+  if (whole >= 1) {
+    picture.w = gameWidth_ * whole;
+    picture.h = gameHeight_ * whole;
+  } else if (static_cast<std::int64_t>(drawableWidth) * gameHeight_ <=
+             static_cast<std::int64_t>(drawableHeight) * gameWidth_) {
+    // Narrower than the game screen's shape: full width, bands above and below.
+    picture.w = drawableWidth;
+    picture.h = static_cast<std::int32_t>(static_cast<std::int64_t>(gameHeight_) * drawableWidth /
+                                          gameWidth_);
+  } else {
+    picture.h = drawableHeight;
+    picture.w = static_cast<std::int32_t>(static_cast<std::int64_t>(gameWidth_) * drawableHeight /
+                                          gameHeight_);
+  }
+  picture.x = (drawableWidth - picture.w) / 2;
+  picture.y = (drawableHeight - picture.h) / 2;
+  return picture;
+}
+
+SdlPresenter::Rect SdlPresenter::Map(const Rect& picture, std::int32_t left, std::int32_t top,
+                                     std::int32_t width, std::int32_t height) const {
+  const auto x = [&](std::int64_t gameX) {
+    return static_cast<std::int32_t>(picture.x + gameX * picture.w / gameWidth_);
+  };
+  const auto y = [&](std::int64_t gameY) {
+    return static_cast<std::int32_t>(picture.y + gameY * picture.h / gameHeight_);
+  };
+  Rect mapped{x(left), y(top), 0, 0};
+  mapped.w = x(static_cast<std::int64_t>(left) + width) - mapped.x;
+  mapped.h = y(static_cast<std::int64_t>(top) + height) - mapped.y;
+  return mapped;
+}
+
+bool SdlPresenter::ToGameScreen(std::int32_t x, std::int32_t y, std::int32_t* gameX,
+                                std::int32_t* gameY) const {
+  int points = 0, unused = 0;
+  SDL_GetWindowSize(window_, &points, &unused);
+  std::int32_t drawableWidth = 0, drawableHeight = 0;
+  DrawableSize(&drawableWidth, &drawableHeight);
+  const double pixelsPerPoint = points > 0 ? static_cast<double>(drawableWidth) / points : 1;
+  const Rect picture = Placement(drawableWidth, drawableHeight);
+  if (picture.w <= 0 || picture.h <= 0) return false;
+  const auto px = static_cast<std::int64_t>(x * pixelsPerPoint) - picture.x;
+  const auto py = static_cast<std::int64_t>(y * pixelsPerPoint) - picture.y;
+  if (px < 0 || py < 0 || px >= picture.w || py >= picture.h) return false;
+  *gameX = static_cast<std::int32_t>(px * gameWidth_ / picture.w);
+  *gameY = static_cast<std::int32_t>(py * gameHeight_ / picture.h);
+  return true;
+}
+
+void SdlPresenter::Present(const HostBase::ViewRect& view, const gdi::PixelView& pixels) {
+  if (renderer_) {
+    PresentThroughRenderer(view, pixels);
+  } else {
+    PresentThroughSurface(view, pixels);
+  }
+}
+
+void SdlPresenter::PresentThroughRenderer(const HostBase::ViewRect& view,
+                                          const gdi::PixelView& pixels) {
+  std::int32_t drawableWidth = 0, drawableHeight = 0;
+  DrawableSize(&drawableWidth, &drawableHeight);
+  const Rect picture = Placement(drawableWidth, drawableHeight);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer_);
+  if (view.outerWidth > 0 && view.outerHeight > 0 && picture.w > 0) {
+    constexpr gdi::COLORREF border = HostBase::kViewBorderColour;
+    SDL_SetRenderDrawColor(renderer_, border & 0xFF, (border >> 8) & 0xFF, (border >> 16) & 0xFF,
+                           SDL_ALPHA_OPAQUE);
+    const Rect outer = Map(picture, view.left, view.top, view.outerWidth, view.outerHeight);
+    const SDL_Rect outerRect{outer.x, outer.y, outer.w, outer.h};
+    SDL_RenderFillRect(renderer_, &outerRect);
+  }
+  if (pixels.data && !pixels.monochrome && picture.w > 0) {
+    if (!texture_ || textureWidth_ != pixels.width || textureHeight_ != pixels.height) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      // 0x00BBGGRR in a 32-bit word is SDL's XBGR8888: no conversion.
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                   pixels.width, pixels.height);
+      textureWidth_ = pixels.width;
+      textureHeight_ = pixels.height;
+      if (texture_) {
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+      } else {
+        SDL_Log("morrowgate: cannot show a view of %d x %d pixels (%s)", pixels.width,
+                pixels.height, SDL_GetError());
+      }
+    }
+    if (texture_) {
+      SDL_UpdateTexture(texture_, nullptr, pixels.data, pixels.strideBytes);
+      const Rect inner = Map(picture, view.left + 1, view.top + 1, pixels.width, pixels.height);
+      const SDL_Rect innerRect{inner.x, inner.y, inner.w, inner.h};
+      SDL_RenderCopy(renderer_, texture_, nullptr, &innerRect);
+    }
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
+                                         const gdi::PixelView& pixels) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const bool sameView = view.left == lastView_.left && view.top == lastView_.top &&
+                        view.outerWidth == lastView_.outerWidth &&
+                        view.outerHeight == lastView_.outerHeight;
+  if (surface != lastSurface_ || surface->w != lastSurfaceWidth_ ||
+      surface->h != lastSurfaceHeight_ || !sameView) {
+    wholeFrame_ = true;
+  }
+  lastSurface_ = surface;
+  lastSurfaceWidth_ = surface->w;
+  lastSurfaceHeight_ = surface->h;
+  lastView_ = view;
+
+  const Rect picture = Placement(surface->w, surface->h);
+  const bool hasImage =
+      pixels.data && !pixels.monochrome && picture.w > 0 && pixels.width > 0 && pixels.height > 0;
+  const Rect inner =
+      hasImage ? Map(picture, view.left + 1, view.top + 1, pixels.width, pixels.height) : Rect{};
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const bool whole = wholeFrame_;
+  if (whole) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (view.outerWidth > 0 && view.outerHeight > 0 && picture.w > 0) {
+      constexpr gdi::COLORREF border = HostBase::kViewBorderColour;
+      const Rect outer = Map(picture, view.left, view.top, view.outerWidth, view.outerHeight);
+      const SDL_Rect outerRect{outer.x, outer.y, outer.w, outer.h};
+      SDL_FillRect(
+          surface, &outerRect,
+          SDL_MapRGB(surface->format, border & 0xFF, (border >> 8) & 0xFF, (border >> 16) & 0xFF));
+    }
+    // The game pixel under each column of the view's place on the surface.
+    columns_.resize(static_cast<std::size_t>(std::max(inner.w, 0)));
+    for (std::int32_t x = 0; x < inner.w; ++x) {
+      const std::int64_t gameX =
+          static_cast<std::int64_t>(inner.x - picture.x + x) * gameWidth_ / picture.w;
+      columns_[static_cast<std::size_t>(x)] = static_cast<std::int32_t>(
+          std::clamp<std::int64_t>(gameX - view.left - 1, 0, pixels.width - 1));
+    }
+    wholeFrame_ = false;
+  }
+
+  const Uint32 format = surface->format->format;
+  const bool swap = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  const bool same = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
+  if (hasImage && inner.w > 0 && inner.h > 0 && (swap || same)) {
+    const bool oneToOne = inner.w == pixels.width && inner.h == pixels.height;
+    const auto* source = static_cast<const std::uint8_t*>(pixels.data);
+    auto* target = static_cast<std::uint8_t*>(surface->pixels);
+    std::int32_t lastRow = -1;
+    const std::uint32_t* lastLine = nullptr;
+    for (std::int32_t y = 0; y < inner.h; ++y) {
+      auto* line = reinterpret_cast<std::uint32_t*>(
+          target + static_cast<std::size_t>(inner.y + y) * surface->pitch +
+          static_cast<std::size_t>(inner.x) * 4);
+      const std::int64_t gameY =
+          static_cast<std::int64_t>(inner.y - picture.y + y) * gameHeight_ / picture.h;
+      const auto row = static_cast<std::int32_t>(
+          std::clamp<std::int64_t>(gameY - view.top - 1, 0, pixels.height - 1));
+      if (row == lastRow) {
+        std::memcpy(line, lastLine, static_cast<std::size_t>(inner.w) * 4);
+        continue;
+      }
+      const auto* from = reinterpret_cast<const std::uint32_t*>(
+          source + static_cast<std::size_t>(row) * pixels.strideBytes);
+      if (oneToOne && swap) {
+        for (std::int32_t x = 0; x < inner.w; ++x) line[x] = SwapRedBlue(from[x]);
+      } else if (oneToOne) {
+        std::memcpy(line, from, static_cast<std::size_t>(inner.w) * 4);
+      } else if (swap) {
+        for (std::int32_t x = 0; x < inner.w; ++x) line[x] = SwapRedBlue(from[columns_[x]]);
+      } else {
+        for (std::int32_t x = 0; x < inner.w; ++x) line[x] = from[columns_[x]];
+      }
+      lastRow = row;
+      lastLine = line;
+    }
+  } else if (hasImage && inner.w > 0 && inner.h > 0) {
+    // Another pixel layout: SDL converts and scales (nearest pixel).
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data, pixels.width, pixels.height, 32, pixels.strideBytes, SDL_PIXELFORMAT_XBGR8888);
+    if (image) {
+      SDL_Rect innerRect{inner.x, inner.y, inner.w, inner.h};
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      SDL_BlitScaled(image, nullptr, surface, &innerRect);
+      if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+      SDL_FreeSurface(image);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole || inner.w <= 0 || inner.h <= 0) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    const SDL_Rect innerRect{inner.x, inner.y, inner.w, inner.h};
+    SDL_UpdateWindowSurfaceRects(window_, &innerRect, 1);
+  }
+}
+
+bool SdlPresenter::SavePng(const HostBase::ViewRect& view, const gdi::PixelView& pixels,
+                           const std::string& path, std::string* error) const {
+  SDL_Surface* shot =
+      SDL_CreateRGBSurfaceWithFormat(0, gameWidth_, gameHeight_, 32, SDL_PIXELFORMAT_XBGR8888);
+  if (!shot) {
+    *error = SdlReason();
+    return false;
+  }
+  SDL_FillRect(shot, nullptr, 0);
+  if (view.outerWidth > 0 && view.outerHeight > 0) {
+    const SDL_Rect outer{view.left, view.top, view.outerWidth, view.outerHeight};
+    SDL_FillRect(shot, &outer, HostBase::kViewBorderColour);
+  }
+  if (pixels.data && !pixels.monochrome) {
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data, pixels.width, pixels.height, 32, pixels.strideBytes, SDL_PIXELFORMAT_XBGR8888);
+    if (image) {
+      SDL_Rect inner{view.left + 1, view.top + 1, pixels.width, pixels.height};
+      SDL_BlitSurface(image, nullptr, shot, &inner);
+      SDL_FreeSurface(image);
+    }
+  }
+  const bool saved = IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!saved) *error = SdlReason();
+  SDL_FreeSurface(shot);
+  return saved;
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#pragma once
+// How the game screen reaches the display: the one window, full screen on the
+// desktop or in a resizable window, and the picture scaled into it with
+// nearest-neighbour filtering, by whole multiples when the window allows, and
+// letterboxed. The game screen (the size the game is computed for) is fixed
+// when the window opens; nothing here changes what the game does.
+//
+// Two ways to put the picture up, chosen when the window opens: a renderer
+// that a GPU accelerates, or, when OpenGL is only a software rasteriser or no
+// renderer is accelerated, the window's own surface, written directly (the
+// cheapest path SDL has without a GPU).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/HostBase.h"
+#include "platform/gdi/Gdi.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace platform {
+
+class SdlPresenter {
+ public:
+  struct Options {
+    bool windowed = false;
+    std::int32_t windowWidth = 0;  // 0: a share of the display
+    std::int32_t windowHeight = 0;
+    std::int32_t display = 0;
+    std::int32_t scale = 0;      // 1 to 8; 0: chosen from the display's width
+    std::int32_t gameWidth = 0;  // a game screen of this size (a replay's); 0: from the display
+    std::int32_t gameHeight = 0;
+  };
+
+  // Null, with a one-line reason in *error, when the window cannot be made.
+  static std::unique_ptr<SdlPresenter> Open(const Options& options, const char* title,
+                                            std::string* error);
+  ~SdlPresenter();
+  SdlPresenter(const SdlPresenter&) = delete;
+  SdlPresenter& operator=(const SdlPresenter&) = delete;
+
+  SDL_Window* Window() const { return window_; }
+  std::int32_t GameWidth() const { return gameWidth_; }
+  std::int32_t GameHeight() const { return gameHeight_; }
+  // One line for --verbose: the display, the game screen and the path.
+  const std::string& Description() const { return description_; }
+
+  void ToggleFullscreen();
+  bool Fullscreen() const;
+  // The next Present draws everything, not only the view.
+  void Invalidate() { wholeFrame_ = true; }
+  // The game screen: black, the view's border and its image.
+  void Present(const HostBase::ViewRect& view, const gdi::PixelView& pixels);
+  // A point of the window (in the window system's coordinates) on the game
+  // screen; false outside the picture.
+  bool ToGameScreen(std::int32_t x, std::int32_t y, std::int32_t* gameX, std::int32_t* gameY) const;
+  // The game screen as a PNG file; false with the reason in *error.
+  bool SavePng(const HostBase::ViewRect& view, const gdi::PixelView& pixels,
+               const std::string& path, std::string* error) const;
+
+ private:
+  struct Rect {
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+  };
+
+  SdlPresenter() = default;
+  bool Create(const Options& options, const char* title, std::string* error);
+  bool ChooseRenderer(std::string* why);
+  void DrawableSize(std::int32_t* width, std::int32_t* height) const;
+  // Where the game screen lands in a drawable of this size.
+  Rect Placement(std::int32_t drawableWidth, std::int32_t drawableHeight) const;
+  // A rectangle of the game screen on the drawable.
+  Rect Map(const Rect& picture, std::int32_t left, std::int32_t top, std::int32_t width,
+           std::int32_t height) const;
+  void PresentThroughRenderer(const HostBase::ViewRect& view, const gdi::PixelView& pixels);
+  void PresentThroughSurface(const HostBase::ViewRect& view, const gdi::PixelView& pixels);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::int32_t textureWidth_ = 0;
+  std::int32_t textureHeight_ = 0;
+  std::int32_t gameWidth_ = 0;
+  std::int32_t gameHeight_ = 0;
+  std::string description_;
+  int display_ = 0;
+  // Where the window goes when it leaves full screen.
+  int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
+  bool wholeFrame_ = true;
+  // The surface path remembers what it drew, to redraw only the view.
+  SDL_Surface* lastSurface_ = nullptr;
+  std::int32_t lastSurfaceWidth_ = 0;
+  std::int32_t lastSurfaceHeight_ = 0;
+  HostBase::ViewRect lastView_;
+  std::vector<std::int32_t> columns_;  // source column of each target column
+};
+
+}  // namespace platform
