@@ -7,7 +7,7 @@ set -euo pipefail
 
 program="$(realpath "$1")"
 if [[ -z "${MORROWGATE_ON_XVFB:-}" ]]; then
-  exec env MORROWGATE_ON_XVFB=1 timeout 120 \
+  exec env MORROWGATE_ON_XVFB=1 timeout 420 \
     "$(dirname "$(realpath "$0")")/with_xvfb.sh" 1024x768x24 "$0" "$program"
 fi
 
@@ -32,18 +32,55 @@ fail() {
   exit 1
 }
 
+# shellcheck source=tests/x11_helpers.sh
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
+
+running() {
+  kill -0 "$pid" 2>/dev/null || fail "the program ended early: $(cat "$work/stderr")"
+}
+
+# The man's short run as the game wrote it out, as "START STOP LAST": the frame
+# he began to run, the first frame after it that he had all but stopped again
+# (0 for not yet), and the last frame written. He runs at 0.4 a frame and
+# slows down smoothly, never quite to 0. The game writes its lines in blocks,
+# so these may lag behind the game, never run ahead of it. Frames, not
+# seconds: a busy machine plays fewer frames a second.
+run_frames() {
+  awk '
+    /^frame [0-9]+ state 1 \| man .* sx=[^ ]+ sy=/ {
+      match($0, / sx=[^ ]+ /)
+      moving = substr($0, RSTART + 4, RLENGTH - 5) + 0 >= 0.1
+      if (moving && !start) start = $2
+      if (!moving && start && !stop) stop = $2
+      last = $2
+    }
+    END { print start + 0, stop + 0, last + 0 }' "$work/played.txt"
+}
+ran_for() {
+  running
+  local start stop last
+  read -r start stop last < <(run_frames)
+  ((start > 0 && last >= start + $1))
+}
+stood_for() {
+  running
+  local start stop last
+  read -r start stop last < <(run_frames)
+  ((stop > 0 && last >= stop + $1))
+}
+window_up() {
+  running
+  covering_window "$pid" 1024 768 >/dev/null
+}
+
 (cd "$work" && exec ./morrowgate --record game.replay --dump 1 >"$work/played.txt" \
   2>"$work/stderr") &
 pid=$!
-sleep 2
-window="$(xdotool search --name '^Morrowgate$' 2>/dev/null | head -n 1)"
-[[ -n "$window" ]] || fail "no window named Morrowgate"
-xdotool keydown --window "$window" Right
-sleep 1
-xdotool keyup --window "$window" Right
-# The camera settles on the standing swordsman within a few seconds.
-sleep 5
-kill -0 "$pid" 2>/dev/null || fail "the program ended early: $(cat "$work/stderr")"
+wait_until 90 window_up || fail "no window named Morrowgate covers the screen within 90 s"
+# A short run to the right, then the camera settles on the standing swordsman.
+hold_keys_until "$pid" 90 Right ran_for 50 ||
+  fail "the man did not run for 50 frames while Right was held: $(run_frames)"
+wait_until 180 stood_for 250 || fail "the man did not stand for 250 frames: $(run_frames)"
 import -window root "$work/shot.png"
 kill -TERM "$pid"
 code=0

@@ -12,7 +12,7 @@ program="$(realpath "$1")"
 
 # Start a virtual X server of a known size and run the rest of the script on it.
 if [[ -z "${MORROWGATE_ON_XVFB:-}" ]]; then
-  exec env MORROWGATE_ON_XVFB=1 timeout 150 \
+  exec env MORROWGATE_ON_XVFB=1 timeout 420 \
     "$(dirname "$(realpath "$0")")/with_xvfb.sh" 1024x768x24 "$0" "$program"
 fi
 screen_width=1024
@@ -43,47 +43,11 @@ fail() {
   exit 1
 }
 
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds,
-# for at most SECONDS of wall-clock time.
-wait_until() {
-  local end=$((SECONDS + $1))
-  shift
-  while ((SECONDS < end)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  "$@"
-}
+# shellcheck source=tests/x11_helpers.sh
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
 running() { kill -0 "$pid" 2>/dev/null; }
 stopped() { ! running; }
-
-# A message box carries the same title, so every window of that name is looked at.
-window=""
-geometry=""
-covers_screen() {
-  running || fail "the program ended before its window covered the screen"
-  local candidate
-  for candidate in $(xdotool search --name '^Morrowgate$' 2>/dev/null); do
-    if window_covers_screen "$candidate"; then
-      window="$candidate"
-      return 0
-    fi
-  done
-  return 1
-}
-
-window_covers_screen() {
-  geometry="$(xwininfo -id "$1" 2>/dev/null)" || return 1
-  local x y width height state
-  x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")"
-  y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")"
-  width="$(awk '/^ *Width:/ {print $2}' <<<"$geometry")"
-  height="$(awk '/^ *Height:/ {print $2}' <<<"$geometry")"
-  state="$(awk '/Map State:/ {print $3}' <<<"$geometry")"
-  [[ "$x" == 0 && "$y" == 0 && "$width" == "$screen_width" && "$height" == "$screen_height" &&
-     "$state" == IsViewable ]]
-}
 
 # In a sanitizer build, leak checking stays off for the real program: SDL 2.26
 # keeps two pixel formats after a texture is drawn and libdbus leaks without a
@@ -91,35 +55,50 @@ window_covers_screen() {
 # unit tests check our own code for leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+window_up() {
+  if stopped; then
+    local code=0
+    wait "$pid" || code=$?
+    pid=""
+    fail "the program ended with exit code $code before its window covered the screen"
+  fi
+  covering_window "$pid" "$screen_width" "$screen_height" >/dev/null
+}
+
+# A start under load (or in a sanitizer build) can take long; the game is up
+# once its own window covers the screen and has the keyboard.
 start_game() {
   (cd "$work" && exec ./morrowgate 2>"$work/stderr") &
   pid=$!
-  wait_until 30 covers_screen ||
-    fail "no window named Morrowgate covers the ${screen_width}x${screen_height} screen within 30 s
-${geometry:-(no such window)}"
+  if ! wait_until 90 window_up; then
+    local window shown=""
+    for window in $(game_windows "$pid"); do
+      shown+="$window: $(window_geometry "$window" || echo gone)"$'\n'
+    done
+    fail "no window named Morrowgate covers the ${screen_width}x${screen_height} screen within 90 s
+${shown:-(no such window)}"
+  fi
+  wait_until 30 has_focus "$pid" || fail "the game window does not get the keyboard"
 }
 
 expect_clean_exit() {
   local how="$1"
-  wait_until 15 stopped || fail "still running 15 s after $how"
+  wait_until 30 stopped || fail "still running 30 s after $how"
   local code=0
   wait "$pid" || code=$?
   pid=""
   [[ "$code" == 0 ]] || fail "exit code $code after $how"
 }
 
-# Escape: held for a few frames, so that one frame sees it go down.
+# Escape and Alt+F4 stay down until the game has ended: it reads the keys once
+# a frame, and a frame may take long on a busy machine.
 start_game
-xdotool keydown --window "$window" Escape
-sleep 0.2
-xdotool keyup --window "$window" Escape 2>/dev/null || true  # the window may be gone already
+hold_keys_until "$pid" 30 Escape stopped || true
 expect_clean_exit "Escape"
 
 # Alt+F4 and SIGTERM: close requests, which end the game in order.
 start_game
-xdotool keydown --window "$window" alt+F4 2>/dev/null || true  # the game may be gone before the last key
-sleep 0.2
-xdotool keyup --window "$window" alt+F4 2>/dev/null || true
+hold_keys_until "$pid" 30 alt+F4 stopped || true
 expect_clean_exit "Alt+F4"
 
 start_game

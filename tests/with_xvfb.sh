@@ -25,13 +25,13 @@ trap 'exit 143' TERM INT
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$numberFile" 2>/dev/null &
 server=$!
 # The number is written once the server takes connections.
-for _ in $(seq 300); do
+for _ in $(seq 600); do
   [[ -s "$numberFile" ]] && break
   kill -0 "$server" 2>/dev/null || { echo "with_xvfb: Xvfb did not start" >&2; exit 1; }
   sleep 0.1
 done
 display="$(tr -d '[:space:]' <"$numberFile")"
-[[ -n "$display" ]] || { echo "with_xvfb: Xvfb gave no display within 30 s" >&2; exit 1; }
+[[ -n "$display" ]] || { echo "with_xvfb: Xvfb gave no display within 60 s" >&2; exit 1; }
 
 status=0
 DISPLAY=":$display" "$@" || status=$?

@@ -1,0 +1,99 @@
+# shellcheck shell=bash
+# Shared by the tests that drive the real program on a virtual X server:
+#   source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
+# The tests must pass on a busy machine, so nothing here sleeps for a fixed
+# time: it waits for a condition up to a generous wall-clock limit. Windows
+# are looked up again by the program's process id before every use, never
+# kept: a finished program's window can outlive it for a moment, and the
+# next program's window may even get the same id. Keys go in through XTEST,
+# as from a real keyboard, to the window with the keyboard focus; no key is
+# ever sent to a window id that may have gone.
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds,
+# for at most SECONDS of wall-clock time; then the status of a last try.
+wait_until() {
+  local end=$((SECONDS + $1))
+  shift
+  while ((SECONDS < end)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+# game_windows PID: the windows titled "Morrowgate" of process PID, as it is
+# now. A message box carries the same title, so there may be more than one.
+game_windows() {
+  xdotool search --all --pid "$1" --name '^Morrowgate$' 2>/dev/null || true
+}
+
+# window_geometry WINDOW: "x y width height map-state" of WINDOW; fails when
+# the window is gone.
+window_geometry() {
+  xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X:/ { x = $4 }
+    /Absolute upper-left Y:/ { y = $4 }
+    /^ *Width:/ { w = $2 }
+    /^ *Height:/ { h = $2 }
+    /Map State:/ { state = $3 }
+    END { if (state == "") exit 1; print x, y, w, h, state }'
+}
+
+# covering_window PID WIDTH HEIGHT: prints a shown window of PID that covers
+# the WIDTH x HEIGHT screen from its top left corner; fails when there is none.
+covering_window() {
+  local window
+  for window in $(game_windows "$1"); do
+    if [[ "$(window_geometry "$window")" == "0 0 $2 $3 IsViewable" ]]; then
+      echo "$window"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# focused_window: the window that has the keyboard focus; fails when no
+# window has it.
+focused_window() {
+  xdotool getwindowfocus -f 2>/dev/null
+}
+
+# has_focus PID: one of the game windows of PID has the keyboard focus.
+has_focus() {
+  local focus window
+  focus="$(focused_window)" || return 1
+  for window in $(game_windows "$1"); do
+    [[ "$window" == "$focus" ]] && return 0
+  done
+  return 1
+}
+
+# hold_keys_until PID SECONDS KEYS COMMAND...: once a window of PID has the
+# keyboard focus, holds KEYS (xdotool's names, e.g. "alt+F4") down until
+# COMMAND succeeds, for at most SECONDS in all, then lets them go. The game
+# reads its keys once a frame, so a key must stay down until the game has
+# shown that it saw it. Should the focus move to another window of the game
+# (a window replaced by a new one), the keys go up and down again in that
+# one. Fails when the game never takes the focus or COMMAND never succeeds.
+hold_keys_until() {
+  local pid="$1" end=$((SECONDS + $2)) keys="$3" status=1 focus
+  shift 3
+  wait_until "$((end - SECONDS))" has_focus "$pid" || return 1
+  focus="$(focused_window)" || focus=""
+  xdotool keydown "$keys"
+  while ((SECONDS < end)); do
+    if "$@"; then
+      status=0
+      break
+    fi
+    if has_focus "$pid" && [[ "$(focused_window)" != "$focus" ]]; then
+      xdotool keyup "$keys"
+      focus="$(focused_window)" || focus=""
+      xdotool keydown "$keys"
+    fi
+    sleep 0.1
+  done
+  ((status == 0)) || { "$@" && status=0; }
+  xdotool keyup "$keys"
+  return "$status"
+}
