@@ -7,6 +7,8 @@
 //   morrowgate --replay FILE --headless
 //                                   play FILE back without a window, as fast as possible
 //   --dump N                        print the game's state every N frames (and at the end)
+//   --verbose                       print where the game's folders and files are
+// The full list, with the controls and the files, is in CommandLineHelp.cpp.
 
 #include <chrono>
 #include <cstdio>
@@ -15,11 +17,14 @@
 #include <memory>
 #include <string>
 
+#include "app/CommandLineHelp.h"
 #include "game/modStateDump.h"
+#include "platform/DataFolder.h"
 #include "platform/Host.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/SdlHost.h"
 #include "shell/GameError.h"
+#include "shell/GameFolders.h"
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"
@@ -33,10 +38,8 @@ struct CommandLine {
   std::string replayPath;
   bool headless = false;
   long dumpEvery = 0;
+  bool verbose = false;
 };
-
-constexpr const char* kUsage =
-    "usage: morrowgate [--record FILE | --replay FILE [--headless]] [--dump N]\n";
 
 bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -64,8 +67,13 @@ bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
         error = "--dump needs a number of frames above 0";
         return false;
       }
+    } else if (argument == "--verbose") {
+      line.verbose = true;
     } else if (argument == "--help" || argument == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(CommandLineHelp::Help().c_str(), stdout);
+      std::exit(0);
+    } else if (argument == "--version") {
+      std::printf("%s\n", CommandLineHelp::Version().c_str());
       std::exit(0);
     } else {
       error = "unknown argument '" + argument + "'";
@@ -103,15 +111,30 @@ void RestoreRoster(const clsReplay& replay) {
   }
 }
 
+// For --verbose: every picture of the roster, where it was found.
+void PrintRoster() {
+  for (std::size_t i = 0; i < gRoster.size(); ++i) {
+    std::fprintf(stderr, "monster %zu: %s (defeated %d times)\n", i + 1,
+                 MonsterPicturePath(gRoster[i].FileName).c_str(),
+                 static_cast<int>(gRoster[i].Defeats));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CommandLine line;
   std::string error;
   if (!Parse(argc, argv, line, error)) {
-    std::fprintf(stderr, "morrowgate: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "morrowgate: %s\n%s", error.c_str(), CommandLineHelp::Usage().c_str());
     return 2;
   }
+
+  const std::string programFolder = platform::ExecutableFolder();
+  const GameFolders folders = GameFolders::Find(
+      GameFolders::FromEnvironment(programFolder, platform::FindDataFolder(programFolder)));
+  GameFolders::Use(folders);
+  if (line.verbose) std::fprintf(stderr, "%s", folders.Describe().c_str());
 
   clsReplay replay;
   if (!line.replayPath.empty()) {
@@ -128,6 +151,7 @@ int main(int argc, char** argv) {
     platform::HeadlessHost::Options options;
     options.screenWidth = replay.mScreenWidth;
     options.screenHeight = replay.mScreenHeight;
+    options.programFolder = folders.dataFolder;
     host = std::make_unique<platform::HeadlessHost>(options);
   } else {
     host = platform::CreateSdlHost(&error);
@@ -171,6 +195,12 @@ int main(int argc, char** argv) {
     }
     options.seed = replay.mSeed;
     options.afterStartUp = [&replay] { RestoreRoster(replay); };
+  }
+  if (line.verbose) {
+    options.afterStartUp = [before = std::move(options.afterStartUp)] {
+      if (before) before();
+      PrintRoster();
+    };
   }
   std::int64_t frame = 0;
   options.afterFrame = [&] {

@@ -1,7 +1,7 @@
 #pragma once
 // Picture files: decoding a GIF (with giflib) or a PNG, BMP, JPEG or WebP
 // picture (with SDL2_image) into a new colour bitmap, and writing a colour
-// bitmap as a GIF file.
+// bitmap as a GIF or PNG file.
 
 #include <string>
 
@@ -30,5 +30,10 @@ LoadedPicture LoadPictureFile(const std::string& path);
 // exactly; more are reduced to a 256-colour palette. False with a message when
 // the file cannot be written.
 bool SavePictureAsGif(gdi::HBITMAP bitmap, const std::string& path, std::string* message = nullptr);
+
+// Writes the bitmap as a 32-bit PNG file in which black, the see-through
+// colour of every picture the game paints, is transparent (for icons). False
+// with a message when the file cannot be written.
+bool SavePictureAsPng(gdi::HBITMAP bitmap, const std::string& path, std::string* message = nullptr);
 
 }  // namespace platform

@@ -7,10 +7,12 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "shell/GameFolders.h"
 #include "shell/Numbers.h"
 #include "shell/clsFiles.h"
 #include "shell/modMain.h"
@@ -22,8 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kMonstersFolder[] = "/Monsters";
-constexpr char kHistoryFile[] = "/History.ini";
 constexpr char kReadmeNotice[] = "/images/Text_Readme.gif";
 constexpr char kSuccessNotice[] = "/images/Text_Success.gif";
 
@@ -148,13 +148,16 @@ bool NameFitsHistory(const std::string& fileName) {
 void LoadRoster() {
   gRosterLoadedWhole = false;
 
-  clsFiles files;
-  files.Initialize(ProgramPath(kMonstersFolder));
-  gRoster.assign(static_cast<std::size_t>(files.Count()), RosterEntry{});
-  gRosterPaths.assign(static_cast<std::size_t>(files.Count()), std::string());
-  for (std::int32_t i = 1; i <= files.Count(); ++i) {
-    gRoster[static_cast<std::size_t>(i) - 1].FileName = files.Filename(i);
-    gRosterPaths[static_cast<std::size_t>(i) - 1] = files.FileNamePath(i);
+  gRoster.clear();
+  gRosterPaths.clear();
+  // One roster of every monster folder, one folder after the other.
+  for (const std::string& folder : GameFolders::Current().monsterFolders) {
+    clsFiles files;
+    files.Initialize(folder);
+    for (std::int32_t i = 1; i <= files.Count(); ++i) {
+      gRoster.push_back(RosterEntry{files.Filename(i), 0});
+      gRosterPaths.push_back(files.FileNamePath(i));
+    }
   }
 
   // Entries by their compared name; pictures of different sub-folders may
@@ -166,7 +169,7 @@ void LoadRoster() {
   // Each accepted line is applied as it is read, so a later line for the same
   // name wins and a line for a picture that is gone is dropped.
   const HistoryState history =
-      ReadHistoryLines(ProgramPath(kHistoryFile), [&](std::string_view line) {
+      ReadHistoryLines(GameFolders::Current().historyToRead, [&](std::string_view line) {
         const std::optional<HistoryLine> parsed = ParseHistoryLine(line);
         if (!parsed) return;
         const auto found = byName.find(LowerAscii(parsed->name));
@@ -209,7 +212,10 @@ bool SaveHistory() {
   std::string path;
   std::string problem;
   try {
-    path = ProgramPath(kHistoryFile);
+    path = GameFolders::Current().historyToWrite;
+    // The player's folder is made on the first save.
+    std::error_code ignored;
+    fs::create_directories(fs::path(path).parent_path(), ignored);
     std::string text;
     for (const RosterEntry& entry : gRoster) {
       if (!NameFitsHistory(entry.FileName)) continue;
@@ -243,14 +249,16 @@ std::string MonsterPicturePath(const std::string& pFileName) {
       break;
     }
   }
-  const std::string folder = ProgramPath(kMonstersFolder);
+  const std::vector<std::string> folders = GameFolders::Current().monsterFolders;
   if (found < gRosterPaths.size() && gRosterPaths.size() == gRoster.size()) {
     const std::string& path = gRosterPaths[found];
-    // Only a listing of this program's Monsters folder that ends in this name.
-    if (path.compare(0, folder.size(), folder) == 0 && path.size() > pFileName.size() &&
-        path.compare(path.size() - pFileName.size(), pFileName.size(), pFileName) == 0) {
-      return path;
+    // Only a listing of one of the game's Monsters folders that ends in this name.
+    for (const std::string& folder : folders) {
+      if (path.compare(0, folder.size(), folder) == 0 && path.size() > pFileName.size() &&
+          path.compare(path.size() - pFileName.size(), pFileName.size(), pFileName) == 0) {
+        return path;
+      }
     }
   }
-  return folder + "/" + pFileName;
+  return folders.front() + "/" + pFileName;
 }
