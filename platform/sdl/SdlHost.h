@@ -25,6 +25,8 @@ class SdlHost final : public HostBase {
 
   std::int32_t ScreenWidth() const override { return screenWidth_; }
   std::int32_t ScreenHeight() const override { return screenHeight_; }
+  // The folder of the game files: the program's own, or the installed data
+  // folder (platform/DataFolder.h).
   std::string ProgramFolder() const override { return programFolder_; }
 
   std::int32_t TimeGetTime() override { return ClockNow(); }
