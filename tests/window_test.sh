@@ -112,14 +112,16 @@ expect_clean_exit() {
 start_game
 xdotool keydown --window "$window" Escape
 sleep 0.2
-xdotool keyup --window "$window" Escape 2>/dev/null || true  # the window may be gone already
+# Released in the X server, not sent to the window, which may be gone already:
+# a key left down there would end the next game as soon as it starts.
+xdotool keyup Escape
 expect_clean_exit "Escape"
 
 # Alt+F4 and SIGTERM: close requests, which end the game in order.
 start_game
 xdotool keydown --window "$window" alt+F4
 sleep 0.2
-xdotool keyup --window "$window" alt+F4 2>/dev/null || true
+xdotool keyup alt+F4
 expect_clean_exit "Alt+F4"
 
 start_game
