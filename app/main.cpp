@@ -14,7 +14,8 @@
 //   --display N                     on display N (from 0), at that display's size
 //   --scale N                       a game screen 1/N of the display, each pixel N x N
 //   --no-pause                      go on playing while the window is inactive
-//   --verbose                       say how the picture reaches the display
+//   --verbose                       print where the game's folders and files are
+// The full list, with the controls and the files, is in CommandLineHelp.cpp.
 
 #include <chrono>
 #include <cstdio>
@@ -24,13 +25,16 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLineHelp.h"
 #include "game/modStateDump.h"
+#include "platform/DataFolder.h"
 #include "platform/Host.h"
 #include "platform/LastSave.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/SdlHost.h"
 #include "shell/CheckCommand.h"
 #include "shell/GameError.h"
+#include "shell/GameFolders.h"
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"
@@ -45,13 +49,8 @@ struct CommandLine {
   bool headless = false;
   long dumpEvery = 0;
   platform::SdlHost::Options desktop;
+  bool verbose = false;
 };
-
-constexpr const char* kUsage =
-    "usage: morrowgate [--record FILE | --replay FILE [--headless]] [--dump N]\n"
-    "                  [--window [WxH] | --fullscreen] [--display N] [--scale N] [--no-pause]\n"
-    "                  [--verbose]\n"
-    "       morrowgate --check [--quiet] [--preview OUT.png] PICTURE...\n";
 
 // A whole number from first to last, the whole text.
 bool ReadNumber(const std::string& text, long first, long last, long& number) {
@@ -123,9 +122,13 @@ bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
     } else if (argument == "--no-pause") {
       line.desktop.pauseWhenInactive = false;
     } else if (argument == "--verbose") {
+      line.verbose = true;
       line.desktop.verbose = true;
     } else if (argument == "--help" || argument == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(CommandLineHelp::Help().c_str(), stdout);
+      std::exit(0);
+    } else if (argument == "--version") {
+      std::printf("%s\n", CommandLineHelp::Version().c_str());
       std::exit(0);
     } else {
       error = "unknown argument '" + argument + "'";
@@ -189,6 +192,16 @@ void ReportFatal(platform::Host* host, bool headless, const std::string& text) {
   if (host != nullptr) host->MessageBox(text);
 }
 
+// For --verbose: every picture of the roster, where it was found.
+void PrintRoster() {
+  for (std::size_t i = 0; i < gRoster.size(); ++i) {
+    std::fprintf(stderr, "monster %zu: %s (defeated %d times)\n", i + 1,
+                 MonsterPicturePath(gRoster[i].FileName).c_str(),
+                 static_cast<int>(gRoster[i].Defeats));
+  }
+}
+
+
 int Run(int argc, char** argv) {
   if (WantsCheckCommand(argc, argv)) {
     return RunCheckCommand(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
@@ -196,9 +209,15 @@ int Run(int argc, char** argv) {
   CommandLine line;
   std::string error;
   if (!Parse(argc, argv, line, error)) {
-    std::fprintf(stderr, "morrowgate: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "morrowgate: %s\n%s", error.c_str(), CommandLineHelp::Usage().c_str());
     return 2;
   }
+
+  const std::string programFolder = platform::ExecutableFolder();
+  const GameFolders folders = GameFolders::Find(
+      GameFolders::FromEnvironment(programFolder, platform::FindDataFolder(programFolder)));
+  GameFolders::Use(folders);
+  if (line.verbose) std::fprintf(stderr, "%s", folders.Describe().c_str());
 
   clsReplay replay;
   if (!line.replayPath.empty()) {
@@ -219,6 +238,7 @@ int Run(int argc, char** argv) {
     platform::HeadlessHost::Options options;
     options.screenWidth = replay.mScreenWidth;
     options.screenHeight = replay.mScreenHeight;
+    options.programFolder = folders.dataFolder;
     host = std::make_unique<platform::HeadlessHost>(options);
   } else {
     // A replay is played on the game screen it was recorded on, whatever the
@@ -281,6 +301,12 @@ int Run(int argc, char** argv) {
     }
     options.seed = replay.mSeed;
     options.afterStartUp = [&replay] { RestoreRoster(replay); };
+  }
+  if (line.verbose) {
+    options.afterStartUp = [before = std::move(options.afterStartUp)] {
+      if (before) before();
+      PrintRoster();
+    };
   }
   std::int64_t frame = 0;
   options.afterFrame = [&] {

@@ -1,7 +1,7 @@
 #pragma once
 // Picture files: decoding a GIF (with giflib) or a PNG, BMP, JPEG or WebP
 // picture (with SDL2_image) into a new colour bitmap, and writing a colour
-// bitmap as a GIF file.
+// bitmap as a GIF or PNG file.
 
 #include <cstdint>
 #include <string>
@@ -41,5 +41,10 @@ bool SavePictureAsGif(gdi::HBITMAP bitmap, const std::string& path, std::string*
 // picture. False when the file cannot be read or its format does not say
 // (WebP); the decoder may still refuse a file whose header looked sound.
 bool ReadPictureSize(const std::string& path, std::int64_t& width, std::int64_t& height);
+
+// Writes the bitmap as a 32-bit PNG file in which black, the see-through
+// colour of every picture the game paints, is transparent (for icons). False
+// with a message when the file cannot be written.
+bool SavePictureAsPng(gdi::HBITMAP bitmap, const std::string& path, std::string* message = nullptr);
 
 }  // namespace platform

@@ -9,10 +9,12 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "shell/GameFolders.h"
 #include "shell/Numbers.h"
 #include "shell/clsFiles.h"
 #include "shell/modMain.h"
@@ -24,8 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kMonstersFolder[] = "/Monsters";
-constexpr char kHistoryFile[] = "/History.ini";
 constexpr char kReadmeNotice[] = "/images/Text_Readme.gif";
 constexpr char kSuccessNotice[] = "/images/Text_Success.gif";
 
@@ -179,11 +179,15 @@ bool NameFitsHistory(const std::string& name) {
   return name.compare(0, kPlacePrefix.size(), kPlacePrefix) != 0 || TrimSpaces(name) == name;
 }
 
-// Where a listed picture lies in Monsters, as a history line names it.
+// Where a listed picture lies in its monster folder, as a history line names it.
 std::string PlaceInMonsters(const std::string& path) {
-  const std::string folder = ProgramPath(kMonstersFolder) + "/";
-  if (path.compare(0, folder.size(), folder) != 0) return {};
-  return std::string(kPlacePrefix) + path.substr(folder.size());
+  for (const std::string& monsters : GameFolders::Current().monsterFolders) {
+    const std::string folder = monsters + "/";
+    if (path.compare(0, folder.size(), folder) == 0) {
+      return std::string(kPlacePrefix) + path.substr(folder.size());
+    }
+  }
+  return {};
 }
 
 // The roster entry that a reported name stands for: the picture that
@@ -215,13 +219,16 @@ void LoadRoster() {
   gRosterLoadedWhole = false;
   gHistoryProblem.clear();
 
-  clsFiles files;
-  files.Initialize(ProgramPath(kMonstersFolder));
-  gRoster.assign(static_cast<std::size_t>(files.Count()), RosterEntry{});
-  gRosterPaths.assign(static_cast<std::size_t>(files.Count()), std::string());
-  for (std::int32_t i = 1; i <= files.Count(); ++i) {
-    gRoster[static_cast<std::size_t>(i) - 1].FileName = files.Filename(i);
-    gRosterPaths[static_cast<std::size_t>(i) - 1] = files.FileNamePath(i);
+  gRoster.clear();
+  gRosterPaths.clear();
+  // One roster of every monster folder, one folder after the other.
+  for (const std::string& folder : GameFolders::Current().monsterFolders) {
+    clsFiles files;
+    files.Initialize(folder);
+    for (std::int32_t i = 1; i <= files.Count(); ++i) {
+      gRoster.push_back(RosterEntry{files.Filename(i), 0});
+      gRosterPaths.push_back(files.FileNamePath(i));
+    }
   }
 
   // Entries by their compared name; pictures of different sub-folders may
@@ -241,7 +248,7 @@ void LoadRoster() {
 
   // Each accepted line is applied as it is read, so a later line for the same
   // name wins and a line for a picture that is gone is dropped.
-  const std::string historyPath = ProgramPath(kHistoryFile);
+  const std::string historyPath = GameFolders::Current().historyToRead;
   const HistoryState history =
       ReadHistoryLines(historyPath, &gHistoryProblem, [&](std::string_view line) {
         const std::optional<HistoryLine> parsed = ParseHistoryLine(line);
@@ -302,7 +309,8 @@ bool SaveHistory() {
     try {
       platform::CurrentHost().MessageBox(
           "Error: modMain: the defeats of this run were not saved, because the defeat history '" +
-          ProgramPath(kHistoryFile) + "' could not be read at start-up (" + gHistoryProblem +
+          GameFolders::Current().historyToRead + "' could not be read at start-up (" +
+          gHistoryProblem +
           "); the file is left as it is.");
     } catch (...) {
       // Nothing is left to tell it with.
@@ -312,7 +320,10 @@ bool SaveHistory() {
   std::string path;
   std::string problem;
   try {
-    path = ProgramPath(kHistoryFile);
+    path = GameFolders::Current().historyToWrite;
+    // The player's folder is made on the first save.
+    std::error_code ignored;
+    fs::create_directories(fs::path(path).parent_path(), ignored);
     std::string text;
     for (std::size_t i = 0; i < gRoster.size(); ++i) {
       const std::string& name =
@@ -338,14 +349,16 @@ bool SaveHistory() {
 
 std::string MonsterPicturePath(const std::string& pFileName) {
   const std::size_t found = FindEntry(pFileName);
-  const std::string folder = ProgramPath(kMonstersFolder);
+  const std::vector<std::string> folders = GameFolders::Current().monsterFolders;
   if (found < gRosterPaths.size() && gRosterPaths.size() == gRoster.size()) {
     const std::string& path = gRosterPaths[found];
-    // Only a listing of this program's Monsters folder that ends in this name.
-    if (path.compare(0, folder.size(), folder) == 0 && path.size() > pFileName.size() &&
-        path.compare(path.size() - pFileName.size(), pFileName.size(), pFileName) == 0) {
-      return path;
+    // Only a listing of one of the game's Monsters folders that ends in this name.
+    for (const std::string& folder : folders) {
+      if (path.compare(0, folder.size(), folder) == 0 && path.size() > pFileName.size() &&
+          path.compare(path.size() - pFileName.size(), pFileName.size(), pFileName) == 0) {
+        return path;
+      }
     }
   }
-  return folder + "/" + pFileName;
+  return folders.front() + "/" + pFileName;
 }

@@ -1,13 +1,15 @@
 // Paints every picture a fresh checkout needs, with the toolkit's own drawing
 // operations, and writes them as GIF files:
 //   PaintDefaultPictures <output folder>
-// creates <output folder>/images and <output folder>/Monsters.
+// creates <output folder>/images and <output folder>/Monsters, and the
+// program's icons in <output folder>/icons.
 
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "tools/modPaintIcons.h"
 #include "tools/modPaintImages.h"
 #include "tools/modPaintMonsters.h"
 
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     PaintTitleCards(images.string());
     PaintNotices(images.string());
     PaintMonsters(monsters.string());
+    PaintIcons(root.string());
   } catch (const std::exception& e) {
     std::cerr << "PaintDefaultPictures: " << e.what() << "\n";
     return 1;

@@ -94,6 +94,13 @@ void PictureCanvas::Replace(std::int32_t x1, std::int32_t y1, std::int32_t x2, s
   }
 }
 
+void PictureCanvas::SavePng(const std::string& path) {
+  std::string message;
+  if (!platform::SavePictureAsPng(gdi::GetSelectedBitmap(mSurface.MainHDC()), path, &message)) {
+    throw std::runtime_error("Can't write '" + path + "': " + message);
+  }
+}
+
 void PictureCanvas::Save(const std::string& path) {
   std::string message;
   if (!platform::SavePictureAsGif(gdi::GetSelectedBitmap(mSurface.MainHDC()), path, &message)) {

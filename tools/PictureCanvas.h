@@ -56,6 +56,8 @@ class PictureCanvas {
 
   // Writes the picture as a GIF; throws std::runtime_error when it cannot.
   void Save(const std::string& path);
+  // Writes the picture as a PNG with black transparent; throws the same way.
+  void SavePng(const std::string& path);
 
  private:
   std::int32_t mWidth;

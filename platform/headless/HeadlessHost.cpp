@@ -1,21 +1,14 @@
 #include "platform/headless/HeadlessHost.h"
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/DataFolder.h"
 
 namespace platform {
 
 namespace {
 
 constexpr double kMillisecondsPerDay = 86400000.0;
-
-std::string ExecutableFolder() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::filesystem::current_path(error).string();
-  return exe.parent_path().string();
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlHost.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/DataFolder.h"
 #include "platform/LastSave.h"
 #include "platform/PicturesFolder.h"
 #include "platform/sdl/SdlKeyMap.h"
@@ -22,6 +24,14 @@ namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER;
 constexpr char kTitle[] = "Morrowgate";
+#ifndef MORROWGATE_APP_ID
+#define MORROWGATE_APP_ID "morrowgate"
+#endif
+// The window's class on X11 and its application id on Wayland: the desktop
+// entry of the same name gives the window its name and icon in task switchers.
+constexpr char kWindowClass[] = MORROWGATE_APP_ID;
+// The window's own icon, painted by the build beside the other pictures.
+constexpr char kWindowIcon[] = "/images/Icon.png";
 // Days from 30 December 1899 to 1 January 1970.
 constexpr double kUnixEpochDays = 25569.0;
 constexpr int kEventBatch = 64;
@@ -129,6 +139,9 @@ bool SdlHost::Open(const Options& options, std::string* error) {
              kNeedDisplay;
     return false;
   }
+  // A class the player set in the environment wins.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
   // With only an X display about, ask for X11 alone: probing Wayland adds noise.
   if (!wanted && !SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(kSubsystems) != 0) {
@@ -151,7 +164,12 @@ bool SdlHost::Open(const Options& options, std::string* error) {
   pauseWhenInactive_ = options.pauseWhenInactive;
   // Keys only: no input method between the keyboard and the game.
   SDL_StopTextInput();
-  programFolder_ = BaseFolder();
+  programFolder_ = FindDataFolder(BaseFolder());
+  // A missing or broken icon leaves the window system's own; the game plays on.
+  if (SDL_Surface* icon = IMG_Load((programFolder_ + kWindowIcon).c_str())) {
+    SDL_SetWindowIcon(presenter_->Window(), icon);
+    SDL_FreeSurface(icon);
+  }
   CatchEndsFromOutside();
   catchingEnds_ = true;
   return true;

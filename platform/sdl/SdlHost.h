@@ -32,6 +32,8 @@ class SdlHost final : public HostBase {
   // The game screen, which may be smaller than the display (--scale).
   std::int32_t ScreenWidth() const override { return presenter_->GameWidth(); }
   std::int32_t ScreenHeight() const override { return presenter_->GameHeight(); }
+  // The folder of the game files: the program's own, or the installed data
+  // folder (platform/DataFolder.h).
   std::string ProgramFolder() const override { return programFolder_; }
 
   std::int32_t TimeGetTime() override { return ClockNow(); }

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/HeadlessHost.h"
+#include "shell/GameFolders.h"
+#include "shell/modMain.h"
+#include "shell/modRoster.h"
+#include "tests/ScratchFolderTest.h"
+#include "toolkit/graphics/zumSprite3.h"
+#include "tools/PaintedFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Every file and folder under a folder, sorted.
+std::vector<std::string> Listing(const fs::path& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class GameFoldersTest : public ScratchFolderTest {
+ protected:
+  // A build folder (program and game files together), an installed prefix
+  // (bin/ and share/morrowgate/) and a home folder.
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    build_ = (folder_ / "build").string();
+    bin_ = (folder_ / "prefix/bin").string();
+    share_ = (folder_ / "prefix/share/morrowgate").string();
+    home_ = (folder_ / "home").string();
+    for (const std::string& f : {build_, bin_, share_, home_}) fs::create_directories(f);
+  }
+
+  std::string build_, bin_, share_, home_;
+};
+
+TEST_F(GameFoldersTest, HistoryAndMonstersFollowTheLayoutAndTheEnvironment) {
+  struct Case {
+    const char* what;
+    GameFolders::Where where;
+    std::string historyFileBeside;  // a History.ini already beside the program
+    std::string history;            // read and written
+    std::vector<std::string> monsters;
+    std::string config;
+  };
+  const std::string xdg = home_ + "/xdg-data";
+  const std::string xdgConfig = home_ + "/xdg-config";
+  const Case cases[] = {
+      {"a build folder keeps everything beside the program",
+       {build_, build_, xdg, xdgConfig, home_},
+       "",
+       build_ + "/History.ini",
+       {build_ + "/Monsters"},
+       xdgConfig + "/morrowgate"},
+      {"an installed game keeps the player's files in XDG_DATA_HOME",
+       {bin_, share_, xdg, xdgConfig, home_},
+       "",
+       xdg + "/morrowgate/History.ini",
+       {share_ + "/Monsters", xdg + "/morrowgate/Monsters"},
+       xdgConfig + "/morrowgate"},
+      {"without XDG variables, under the home folder",
+       {bin_, share_, "", "", home_},
+       "",
+       home_ + "/.local/share/morrowgate/History.ini",
+       {share_ + "/Monsters", home_ + "/.local/share/morrowgate/Monsters"},
+       home_ + "/.config/morrowgate"},
+      {"relative XDG folders are ignored",
+       {bin_, share_, "relative/data", "relative/config", home_},
+       "",
+       home_ + "/.local/share/morrowgate/History.ini",
+       {share_ + "/Monsters", home_ + "/.local/share/morrowgate/Monsters"},
+       home_ + "/.config/morrowgate"},
+      {"a History.ini already beside an installed program stays in use",
+       {bin_, share_, xdg, xdgConfig, home_},
+       bin_ + "/History.ini",
+       bin_ + "/History.ini",
+       {share_ + "/Monsters"},
+       xdgConfig + "/morrowgate"},
+      {"with no home folder at all, beside the program",
+       {bin_, share_, "", "", ""},
+       "",
+       bin_ + "/History.ini",
+       {share_ + "/Monsters"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.historyFileBeside.empty()) WriteBytes(c.historyFileBeside, "a.gif,1\r\n");
+    const GameFolders folders = GameFolders::Find(c.where);
+    EXPECT_EQ(folders.dataFolder, c.where.dataFolder);
+    EXPECT_EQ(folders.historyToRead, c.history);
+    EXPECT_EQ(folders.historyToWrite, c.history);
+    EXPECT_EQ(folders.monsterFolders, c.monsters);
+    EXPECT_EQ(folders.configFolder, c.config);
+    if (!c.historyFileBeside.empty()) fs::remove(c.historyFileBeside);
+  }
+}
+
+TEST_F(GameFoldersTest, AHistoryBesideAProgramThatCannotWriteThereIsReadUntilTheFirstSave) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into every folder";
+  WriteBytes(build_ + "/History.ini", "a.gif,1\r\n");
+  fs::permissions(build_ + "/History.ini", fs::perms::owner_write, fs::perm_options::remove);
+  fs::permissions(build_, fs::perms::owner_write, fs::perm_options::remove);
+  const GameFolders first = GameFolders::Find({build_, build_, "", "", home_});
+  const std::string player = home_ + "/.local/share/morrowgate";
+  EXPECT_EQ(first.historyToRead, build_ + "/History.ini");
+  EXPECT_EQ(first.historyToWrite, player + "/History.ini");
+  EXPECT_EQ(first.monsterFolders,
+            (std::vector<std::string>{build_ + "/Monsters", player + "/Monsters"}));
+
+  WriteBytes(player + "/History.ini", "a.gif,2\r\n");
+  EXPECT_EQ(GameFolders::Find({build_, build_, "", "", home_}).historyToRead,
+            player + "/History.ini");
+  fs::permissions(build_, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// The roster of an installed game: the default monsters, then the player's
+// own; the defeats go to the player's History.ini, in a folder made for it,
+// and nothing is written into the installed folders.
+TEST_F(GameFoldersTest, AnInstalledGamesRosterAddsThePlayersMonstersAndSavesInTheirFolder) {
+  const std::string player = home_ + "/.local/share/morrowgate";
+  for (const char* notice : {"Text_Readme", "Text_Success"}) {
+    ASSERT_TRUE(WritePaintedGif(share_ + "/images/" + notice + ".gif", 3, 2,
+                                [](std::int32_t, std::int32_t) { return 0u; }));
+  }
+  WriteBytes(share_ + "/Monsters/b.gif", "x");
+  WriteBytes(share_ + "/Monsters/c.gif", "x");
+  WriteBytes(player + "/Monsters/a.gif", "x");
+  const std::vector<std::string> before = Listing(folder_ / "prefix");
+
+  platform::HeadlessHost::Options options;
+  options.programFolder = share_;
+  platform::HeadlessHost host(options);
+  platform::SetCurrentHost(&host);
+  GameFolders::Use(GameFolders::Find({bin_, share_, "", "", home_}));
+  struct Restore {
+    ~Restore() {
+      GameFolders::StopUsing();
+      gNotice.reset();
+      gRoster.clear();
+      platform::SetCurrentHost(nullptr);
+    }
+  } restore;
+
+  LoadRoster();
+  ASSERT_EQ(gRoster.size(), 3u);
+  EXPECT_EQ(gRoster[0].FileName, "b.gif");
+  EXPECT_EQ(gRoster[1].FileName, "c.gif");
+  EXPECT_EQ(gRoster[2].FileName, "a.gif");
+  EXPECT_EQ(MonsterPicturePath("a.gif"), player + "/Monsters/a.gif");
+  EXPECT_EQ(MonsterPicturePath("b.gif"), share_ + "/Monsters/b.gif");
+  RecordDefeat("b.gif");
+  EXPECT_TRUE(SaveHistory());
+  EXPECT_EQ(ReadBytes(player + "/History.ini"), "b.gif,1\r\nc.gif,0\r\na.gif,0\r\n");
+
+  // The next game goes on from there.
+  LoadRoster();
+  EXPECT_EQ(NextMonsterFile(), "c.gif");
+  EXPECT_EQ(Listing(folder_ / "prefix"), before);
+}
+
+}  // namespace
