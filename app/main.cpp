@@ -7,6 +7,8 @@
 //   morrowgate --replay FILE --headless
 //                                   play FILE back without a window, as fast as possible
 //   --dump N                        print the game's state every N frames (and at the end)
+//   --mute                          start with the sound off (M switches it)
+//   --verbose                       say on stderr what the game does without (e.g. sound)
 
 #include <chrono>
 #include <cstdio>
@@ -33,10 +35,13 @@ struct CommandLine {
   std::string replayPath;
   bool headless = false;
   long dumpEvery = 0;
+  bool mute = false;
+  bool verbose = false;
 };
 
 constexpr const char* kUsage =
-    "usage: morrowgate [--record FILE | --replay FILE [--headless]] [--dump N]\n";
+    "usage: morrowgate [--record FILE | --replay FILE [--headless]] [--dump N] [--mute]\n"
+    "                  [--verbose]\n";
 
 bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -64,6 +69,10 @@ bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
         error = "--dump needs a number of frames above 0";
         return false;
       }
+    } else if (argument == "--mute") {
+      line.mute = true;
+    } else if (argument == "--verbose") {
+      line.verbose = true;
     } else if (argument == "--help" || argument == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -112,6 +121,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morrowgate: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+
+  gSoundMuted = line.mute;
+  gVerbose = line.verbose;
 
   clsReplay replay;
   if (!line.replayPath.empty()) {
