@@ -565,3 +565,38 @@ TEST(GameSoundPlacementTest, PanFollowsTheSideAndGainTheDistanceFromTheMiddleOfT
     EXPECT_NEAR(gain, c.gain, 1e-9) << c.x << ", " << c.y;
   }
 }
+
+TEST(GameSoundPlayerTest, WithoutADeviceOrSoundsItIsSilentAndSaysWhyOnlyWhenVerbose) {
+  audiotest::UseSilentDevice();
+  ASSERT_TRUE(platform::AudioStartUp());
+  platform::HeadlessHost host;
+  platform::SetCurrentHost(&host);
+  const struct {
+    bool device;
+    const char* folder;
+    bool verbose;
+    const char* said;  // the one line on stderr, or nothing
+  } cases[] = {
+      {false, "", false, ""},
+      {false, "", true, "morrowgate: no audio device, playing without sound\n"},
+      {true, "/no/such/folder", false, ""},
+      {true, "/no/such/folder", true, "morrowgate: no sounds in /no/such/folder\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string folder = *c.folder ? c.folder : kBuiltSounds.string();
+    gSoundReady = c.device;
+    gVerbose = c.verbose;
+    clsSoundPlayer player;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(player.Initialize(folder)) << folder;
+    player.Cue(GameSound::Jump, 0, 0, 1);
+    player.Frame();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << folder;
+    EXPECT_FALSE(player.Loaded());
+  }
+  EXPECT_TRUE(host.MessageBoxes().empty());
+  gSoundReady = false;
+  gVerbose = false;
+  platform::SetCurrentHost(nullptr);
+  platform::AudioShutDown();
+}
