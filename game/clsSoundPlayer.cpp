@@ -111,8 +111,9 @@ void clsSoundPlayer::Place(double pX, double pY, double& pPan, double& pGain) {
 }
 
 void clsSoundPlayer::Frame() {
-  if (!mLoaded) return;
+  // M works without sound too: the choice holds for when there is some.
   if (gKeyboard && gKeyboard->KeyDown(kKeyM)) gSoundMuted = !gSoundMuted;
+  if (!mLoaded) return;
   if (gSoundMuted) {
     mPendingCount = 0;
     if (!mMuted) StopAll();

@@ -486,7 +486,10 @@ TEST_F(GameSoundTest, EachEffectSoundsAtTheFrameOfItsEvent) {
     std::printf("%-14s frame %5lld correlation %.2f frames off %+.1f\n", GameSoundFile(event.sound),
                 static_cast<long long>(event.frame), match.correlation, framesOff);
     EXPECT_GT(match.correlation, 0.3) << GameSoundFile(event.sound) << " at frame " << event.frame;
-    EXPECT_LE(std::fabs(framesOff), 1.0)
+    // Within a frame; the hum, whose pitch slides from its first frame on,
+    // within two.
+    const double frames = event.sound == GameSound::Charge ? 2.0 : 1.0;
+    EXPECT_LE(std::fabs(framesOff), frames)
         << GameSoundFile(event.sound) << " at frame " << event.frame;
     heard.insert(event.sound);
   }
