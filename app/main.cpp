@@ -14,6 +14,7 @@
 //   --display N                     on display N (from 0), at that display's size
 //   --scale N                       a game screen 1/N of the display, each pixel N x N
 //   --no-pause                      go on playing while the window is inactive
+//   --mute                          start with the sound off (M switches it)
 //   --verbose                       print where the game's folders and files are
 // The full list, with the controls and the files, is in CommandLineHelp.cpp.
 
@@ -49,6 +50,7 @@ struct CommandLine {
   bool headless = false;
   long dumpEvery = 0;
   platform::SdlHost::Options desktop;
+  bool mute = false;
   bool verbose = false;
 };
 
@@ -121,6 +123,8 @@ bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
           static_cast<std::int32_t>(number);
     } else if (argument == "--no-pause") {
       line.desktop.pauseWhenInactive = false;
+    } else if (argument == "--mute") {
+      line.mute = true;
     } else if (argument == "--verbose") {
       line.verbose = true;
       line.desktop.verbose = true;
@@ -213,6 +217,8 @@ int Run(int argc, char** argv) {
     return 2;
   }
 
+  gSoundMuted = line.mute;
+  gVerbose = line.verbose;
   const std::string programFolder = platform::ExecutableFolder();
   const GameFolders folders = GameFolders::Find(
       GameFolders::FromEnvironment(programFolder, platform::FindDataFolder(programFolder)));

@@ -225,3 +225,11 @@ void clsElements::Draw() {
     }
   }
 }
+
+bool clsElements::TitleCardShown() const {
+  const double now = Host().Now();
+  for (const SceneElement& element : mElement) {
+    if (!element.PictureFile.empty() && Shown(element, now)) return true;
+  }
+  return false;
+}

@@ -29,6 +29,8 @@ class clsElements {
   void Move();
   // Draws every shown element into the view, back to front.
   void Draw();
+  // A title card is on screen now.
+  bool TitleCardShown() const;
 
   // The elements in drawing order, numbered from 1.
   std::int32_t ElementCount() const { return static_cast<std::int32_t>(mElement.size()); }

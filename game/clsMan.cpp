@@ -6,6 +6,7 @@
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
+#include "game/modSound.h"
 #include "platform/Host.h"
 #include "shell/Numbers.h"
 #include "shell/Random.h"
@@ -102,6 +103,7 @@ void clsMan::SwordHit() {
     if (c == kEmpty || ColourClass::Flesh(c)) continue;
     if (!ColourClass::Cuttable(c)) break;
     TheMonster().SetColour2(bladeX(i), bladeY(i), kCutGrey);
+    CueSound(GameSound::Cut, bladeX(i), bladeY(i));
     const double r1 = Rnd();
     const double r2 = Rnd();
     Particles().Add(bladeX(1), bladeY(1), r1 * 0.5 - 0.25 + 0.25 * mSwordX,
@@ -119,6 +121,7 @@ void clsMan::SwordHit() {
   clsMonster& monster = TheMonster();
   if (monster.mHitPoint < mSwordCounter) mSwordCounter = monster.mHitPoint;
   monster.mHitPoint = RoundToEven(monster.mHitPoint - mSwordCounter);
+  CueSound(GameSound::Wound, bladeX(wounded), bladeY(wounded), mSwordCounter);
 
   const bool phaseOver = monster.mHitPoint <= 0;
   const std::int32_t d = phaseOver ? 2 : 1;
@@ -130,6 +133,7 @@ void clsMan::SwordHit() {
   }
 
   if (phaseOver) {
+    CueSound(GameSound::PhaseEmptied, bladeX(wounded), bladeY(wounded));
     // The flesh around him turns mark green: still grippable, no longer wounded.
     for (std::int32_t dx = -kMarkRadius; dx <= kMarkRadius; ++dx) {
       for (std::int32_t dy = -kMarkRadius; dy <= kMarkRadius; ++dy) {
@@ -151,6 +155,7 @@ void clsMan::SwordHit() {
 
 void clsMan::Die(std::int32_t pType) {
   mState = 2;
+  CueSound(GameSound::Death, mX, mY, pType);
 
   if (pType == 1) {
     // Crushed: a red burst, half of it flying sideways up to ten times as fast.
@@ -284,6 +289,9 @@ void clsMan::PlayingStep() {
   // 14. Landing probe and position update.
   const std::int32_t below = Query(mX + mSX, Int(mY + mSY) + 1);
   if (mSY >= 0 && below != kEmpty && !ColourClass::Deadly(below)) {
+    const double fall = mSY;
+    const bool wasStanding = mLanded == kFooting;
+    const double cellBefore = Int(mX);
     if (mSY > gGravity * 10) mRecover = kHardLandingRecover;
     if (mAttachMonster == 0) {
       mStrength += 0.3;
@@ -297,6 +305,11 @@ void clsMan::PlayingStep() {
     }
     mY = Int(mY + mSY);
     mSY = 0;
+    if (mAttachMonster == 0 && !wasStanding) {
+      CueSound(fall > gGravity * 10 ? GameSound::LandHard : GameSound::LandSoft, mX, mY, fall);
+    } else if (mAttachMonster == 0 && Int(mX) != cellBefore) {
+      CueSound(GameSound::Step, mX, mY);
+    }
   } else {
     if (mAttachMonster != 0) {
       mStrength -= 0.075;
@@ -346,6 +359,7 @@ void clsMan::SwordStep() {
           mSwordY = 1;
         }
         if (mSwordX == 0 && mSwordY == 0) mSwordY = 1;  // no arrow key: straight down
+        CueSound(GameSound::Strike, mX, mY, mSwordCounter);
         SwordHit();
       }
       mRecover = kStrikeRecover;
@@ -404,6 +418,7 @@ void clsMan::JumpStep() {
     mSY = monster.mSY + kJumpSpeed;
   }
   mAttachMonster = 0;
+  CueSound(GameSound::Jump, mX, mY);
 }
 
 void clsMan::ClimbStep() {

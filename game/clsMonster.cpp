@@ -10,6 +10,7 @@
 #include "game/clsMan.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
+#include "game/modSound.h"
 #include "platform/Host.h"
 #include "shell/GameError.h"
 #include "shell/Numbers.h"
@@ -30,6 +31,7 @@ constexpr double kPlacementGap = 300;        // units between the man and the mo
 constexpr std::int32_t kTallestRiser = 600;  // taller pictures drop in from above the screen
 constexpr double kWalkEdge = 1000;
 constexpr double kSinkDepth = 100;
+constexpr double kThudFall = 0.1;  // slower touch-downs (standing, walking) make no thud
 
 // Used as written, not as full-precision multiples of pi.
 constexpr double kHalfTurn = 3.14159265358979;
@@ -115,6 +117,7 @@ void clsMonster::Initialize() {
   BuildCellColours();
 
   Place();
+  CueSound(GameSound::Roar, mX + mWidth / 2.0, 0, static_cast<double>(mWidth) * mHeight);
 
   mSX = 0;
   mSY = 0;
@@ -438,6 +441,9 @@ void clsMonster::Move() {
     if (Int(mY) + mSY + emerged < 0) mState = 2;
   } else if (mState == 2) {
     if (!mFloating && Int(mY) + mSY + mHeight > 0 && mSY >= 0) {
+      if (mSY > kThudFall) {
+        CueSound(GameSound::Thud, mX + mWidth / 2.0, 0, static_cast<double>(mWidth) * mHeight);
+      }
       mSY = (1 - mHeight) - Int(mY);  // the bottom row ends on row 0
       landed = true;
     }
@@ -457,7 +463,10 @@ void clsMonster::Move() {
   }
 
   if (Int(mY) + mSY > kSinkDepth && mState == 3) {
-    if (Man().mState == 1) RecordDefeat(mFileName);
+    if (Man().mState == 1) {
+      RecordDefeat(mFileName);
+      CueSound(GameSound::Fanfare, mX + mWidth / 2.0, 0);
+    }
     Initialize();
   }
 }

@@ -4,6 +4,7 @@
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
+#include "game/clsSoundPlayer.h"
 #include "game/modCamera.h"
 #include "game/modHud.h"
 #include "platform/Host.h"
@@ -55,6 +56,10 @@ void frmMain::Zum_Initialize() {
   Host().PlaceView(RoundToEven((gScreenWidth - gViewWidth) / 2.0),
                    RoundToEven((gScreenHeight - gViewHeight) / 2.0), gViewWidth, gViewHeight);
 
+  // First, so that it hears the monster rise.
+  mSoundPlayer = std::make_unique<clsSoundPlayer>();
+  mSoundPlayer->Initialize(Host().ProgramFolder() + "/sounds");
+
   mMan = std::make_unique<clsMan>();
   mMan->Initialize();
 
@@ -95,6 +100,8 @@ void frmMain::MainLoop() {
   if (Host().Now() < gNameShowUntil && gMonstersLeft != 0) DrawCaptions();
   DrawNotice();
   Host().RefreshView();
+  // The frame's sounds go out with its picture, placed in its view.
+  if (mSoundPlayer) mSoundPlayer->Frame();
 }
 
 void frmMain::Show() {

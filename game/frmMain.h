@@ -13,6 +13,7 @@ class clsElements;
 class clsMan;
 class clsMonster;
 class clsParticles;
+class clsSoundPlayer;
 
 namespace forms {
 
@@ -26,6 +27,8 @@ class frmMain {
   std::unique_ptr<clsMan> mMan;
   std::unique_ptr<clsElements> mElements;
   std::unique_ptr<clsParticles> mParticles;
+  // Listens to the world; plays nothing without a device or sounds.
+  std::unique_ptr<clsSoundPlayer> mSoundPlayer;
 
   // The colour of the world at a point: 0 for ground, a colour for a solid
   // cell of the monster, -2 for empty space.

@@ -37,6 +37,8 @@ platform::ScreenPoint gCursorPos;
 platform::ScreenPoint gLastCursorPos;
 
 bool gSoundReady = false;
+bool gSoundMuted = false;
+bool gVerbose = false;
 std::unique_ptr<clsKeyboard> gKeyboard;
 
 double gCameraX = 0;

@@ -52,6 +52,8 @@ extern platform::ScreenPoint gCursorPos;
 extern platform::ScreenPoint gLastCursorPos;
 
 extern bool gSoundReady;
+extern bool gSoundMuted;  // M switches it; --mute starts with it set
+extern bool gVerbose;     // --verbose: say on stderr what the game does without
 extern std::unique_ptr<clsKeyboard> gKeyboard;
 
 // --- camera, in pixels ---

@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 
+#include "AudioTestSupport.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
@@ -68,6 +69,13 @@ void PaintWorld(TestWorld& world, const Game& game) {
   std::ofstream(world.Folder() / "History.ini", std::ios::binary) << "0 Beaten.gif,1\r\n";
   world.WritePicture("Monsters/0 Beaten.gif", 4, 4,
                      [](std::int32_t, std::int32_t) { return kGrip; });
+  // With the game's sounds on a silent device: the sound player listens to
+  // every frame and must change nothing.
+  audiotest::UseSilentDevice();
+  const fs::path sounds = fs::path(MORROWGATE_BUILD_DIR) / "sounds";
+  if (fs::is_directory(sounds)) {
+    fs::copy(sounds, world.Folder() / "sounds", fs::copy_options::recursive);
+  }
 }
 
 const Game kGames[] = {

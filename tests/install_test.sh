@@ -92,6 +92,7 @@ if [[ "$mode" == installed ]]; then
   program="$prefix/bin/morrowgate"
   [[ -x "$program" ]] || fail "no program in bin/"
   for needed in share/morrowgate/images/Text_Readme.gif share/morrowgate/fonts/Default.gif \
+      share/morrowgate/sounds/jump.wav \
                 share/man/man6/morrowgate.6; do
     [[ -f "$prefix/$needed" ]] || fail "$needed was not installed"
   done
