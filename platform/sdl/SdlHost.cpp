@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/sdl/SdlKeyMap.h"
-
 namespace platform {
 
 namespace {
@@ -108,11 +106,13 @@ bool SdlHost::Open(std::string* error) {
   }
   // Keys only: no input method between the keyboard and the game.
   SDL_StopTextInput();
+  gamepads_ = std::make_unique<SdlGamepads>();
   programFolder_ = BaseFolder();
   return true;
 }
 
 SdlHost::~SdlHost() {
+  gamepads_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -177,6 +177,7 @@ void SdlHost::DoEvents() {
     for (int i = 0; i < count; ++i) Handle(events[i]);
     if (count < kEventBatch) break;
   }
+  gamepads_->Update(ClockNow(), Keys());
   FinishEvents();
 }
 
@@ -199,16 +200,17 @@ void SdlHost::Handle(const SDL_Event& event) {
       const bool repeat = event.key.repeat != 0;
       // Without a window manager nobody else turns Alt+F4 into a close.
       if (key.sym == SDLK_F4 && (key.mod & KMOD_ALT) && !repeat) RequestClose();
-      if (const std::uint8_t code = VirtualKeyFromSdl(key.sym, key.scancode)) {
-        Keys().Press(code, repeat);
-      }
+      if (const std::uint8_t code = keyMap_.VirtualKey(key.scancode)) Keys().Press(code, repeat);
       break;
     }
     case SDL_KEYUP:
-      if (const std::uint8_t code =
-              VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode)) {
+      if (const std::uint8_t code = keyMap_.VirtualKey(event.key.keysym.scancode)) {
         Keys().Release(code);
       }
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      gamepads_->Handle(event, Keys());
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT && InsideView(event.button.x, event.button.y)) {
@@ -224,6 +226,11 @@ bool SdlHost::InsideView(std::int32_t x, std::int32_t y) const {
   const ViewRect& view = ViewPlacement();
   return x >= view.left && y >= view.top && x < view.left + view.outerWidth &&
          y < view.top + view.outerHeight;
+}
+
+void SdlHost::LoadInputSettings(const std::string& folder, std::vector<std::string>& messages) {
+  keyMap_.ApplyFile(folder + "/keys.ini", messages);
+  gamepads_->AddMappings(folder + "/gamecontrollerdb.txt", messages);
 }
 
 void SdlHost::MessageBox(const std::string& text) {

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/HostBase.h"
+#include "platform/sdl/SdlGamepads.h"
+#include "platform/sdl/SdlKeyMap.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -37,6 +40,11 @@ class SdlHost final : public HostBase {
   void MessageBox(const std::string& text) override;
   void RefreshView() override;
 
+  // The player's key map (keys.ini) and controller mappings
+  // (gamecontrollerdb.txt) from their settings folder; what cannot be used
+  // goes into messages and leaves the defaults.
+  void LoadInputSettings(const std::string& folder, std::vector<std::string>& messages);
+
  protected:
   std::int32_t ClockNow() const override;
   void OnCursorVisibilityChanged(bool visible) override;
@@ -60,6 +68,8 @@ class SdlHost final : public HostBase {
   std::int32_t screenWidth_ = 0;
   std::int32_t screenHeight_ = 0;
   std::string programFolder_;
+  SdlKeyMap keyMap_;
+  std::unique_ptr<SdlGamepads> gamepads_;
 };
 
 // The same, as the program's host.
