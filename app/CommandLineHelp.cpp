@@ -30,6 +30,7 @@ constexpr Entry kOptions[] = {
      "a game screen 1/N of the display each way, every game pixel shown as N x N (1 to 8); "
      "chosen by itself on displays wider than 2560 pixels"},
     {"--no-pause", "keep playing while the window is minimised or without the focus"},
+    {"--mute", "start with the sound off (M turns it on)"},
     {"--check PICTURE...",
      "check monster pictures (files or folders) without playing: what the game makes of "
      "each, and whether it can be beaten; exit code 1 when one cannot"},
@@ -51,9 +52,12 @@ constexpr Entry kControls[] = {
     {"Up, Down", "climb while holding on"},
     {"Z", "hold to charge the sword, release to strike"},
     {"F", "take 400 hit points from the monster"},
-    {"Escape", "end the game"},
+    {"Escape", "end the game (on a gamepad: Back, twice within 3 seconds)"},
     {"arrow keys", "after the swordsman dies: fly the view around"},
     {"Alt+Enter, F11", "switch between full screen and a window"},
+    {"M", "sound off and on again"},
+    {"gamepad", "left stick or direction pad: run and climb; A: jump; X: hold on; B or right "
+     "trigger: charge and strike; Start: pause"},
     {"F12", "save a screenshot in your pictures folder"},
 };
 
@@ -67,6 +71,11 @@ constexpr Entry kFiles[] = {
     {"$XDG_DATA_HOME/morrowgate/Monsters/",
      "your own monster pictures (GIF, PNG, BMP, JPEG, WebP), met after the default ones"},
     {"$XDG_CONFIG_HOME/morrowgate/", "settings ($XDG_CONFIG_HOME is ~/.config when unset)"},
+    {"$XDG_CONFIG_HOME/morrowgate/keys.ini",
+     "moves actions to other keys, one action per line: `charge = J`; the actions are left, "
+     "right, up, down, jump, hold, charge, wound and end"},
+    {"$XDG_CONFIG_HOME/morrowgate/gamecontrollerdb.txt",
+     "mappings for game controllers that SDL does not know"},
     {"History.ini beside the program",
      "used instead when the game files are beside the program and it may write there (a build "
      "folder), and whenever one is already there"},

@@ -253,6 +253,7 @@ int Run(int argc, char** argv) {
       line.desktop.presentation.gameWidth = replay.mScreenWidth;
       line.desktop.presentation.gameHeight = replay.mScreenHeight;
     }
+    line.desktop.settingsFolder = folders.configFolder;
     host = platform::CreateSdlHost(line.desktop, &error);
     if (!host) {
       std::fprintf(stderr, "morrowgate: %s\n", error.c_str());

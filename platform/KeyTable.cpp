@@ -28,23 +28,29 @@ void KeyTable::GoDown(std::uint8_t code) {
   state_[code] = static_cast<std::uint8_t>((state_[code] ^ kToggle) | kDown);
 }
 
-void KeyTable::Press(std::uint8_t code, bool repeat) {
+void KeyTable::GoUp(std::uint8_t code) {
+  state_[code] &= static_cast<std::uint8_t>(~kDown);
+}
+
+void KeyTable::Press(std::uint8_t code, bool repeat, Source source) {
   if (repeat) return;
+  heldBy_[code] |= static_cast<std::uint8_t>(source);
   GoDown(code);
   if (const ModifierPair* pair = PairOf(code)) GoDown(pair->shared);
 }
 
-void KeyTable::Release(std::uint8_t code) {
-  state_[code] &= static_cast<std::uint8_t>(~kDown);
+void KeyTable::Release(std::uint8_t code, Source source) {
+  heldBy_[code] &= static_cast<std::uint8_t>(~static_cast<std::uint8_t>(source));
+  if (heldBy_[code] != 0) return;
+  GoUp(code);
   if (const ModifierPair* pair = PairOf(code)) {
-    if (!(state_[pair->left] & kDown) && !(state_[pair->right] & kDown)) {
-      state_[pair->shared] &= static_cast<std::uint8_t>(~kDown);
-    }
+    if (!(state_[pair->left] & kDown) && !(state_[pair->right] & kDown)) GoUp(pair->shared);
   }
 }
 
 void KeyTable::ReleaseAll() {
   for (std::uint8_t& byte : state_) byte &= static_cast<std::uint8_t>(~kDown);
+  std::memset(heldBy_, 0, sizeof heldBy_);
 }
 
 void KeyTable::Read(std::uint8_t (&state)[256]) const {
@@ -53,6 +59,8 @@ void KeyTable::Read(std::uint8_t (&state)[256]) const {
 
 void KeyTable::Write(const std::uint8_t (&state)[256]) {
   std::memcpy(state_, state, sizeof state_);
+  // A written key is held by nobody: the next release of any source lets it go.
+  std::memset(heldBy_, 0, sizeof heldBy_);
 }
 
 }  // namespace platform

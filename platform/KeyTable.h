@@ -3,7 +3,9 @@
 // while a key is down and bit 0 flips each time it goes down, which is what
 // the keyboard reader's edge detection relies on. The left and right Shift,
 // Ctrl and Alt keys also drive their shared code (16, 17, 18), which is down
-// while either of the pair is.
+// while either of the pair is. The keyboard and a game controller feed the
+// same table: a key is down while either source holds it, so letting go on one
+// never releases what the other still holds.
 
 #include <cstdint>
 
@@ -14,10 +16,13 @@ class KeyTable {
   static constexpr std::uint8_t kDown = 0x80;
   static constexpr std::uint8_t kToggle = 0x01;
 
+  enum class Source : std::uint8_t { Keyboard = 1, Pad = 2 };
+
   // A key went down. Repeats of a held key are not presses, nor is a press of
   // a key the table already has down.
-  void Press(std::uint8_t code, bool repeat = false);
-  void Release(std::uint8_t code);
+  void Press(std::uint8_t code, bool repeat = false, Source source = Source::Keyboard);
+  // The source lets go; the key goes up once no source holds it.
+  void Release(std::uint8_t code, Source source = Source::Keyboard);
   // Every key goes up and keeps its toggle bit: used when the window loses
   // the keyboard, so that no key sticks.
   void ReleaseAll();
@@ -28,7 +33,9 @@ class KeyTable {
 
  private:
   void GoDown(std::uint8_t code);
+  void GoUp(std::uint8_t code);
   std::uint8_t state_[256] = {};
+  std::uint8_t heldBy_[256] = {};  // Source bits
 };
 
 }  // namespace platform

@@ -97,55 +97,111 @@ TEST(KeyTableTest, WrittenTableIsReadBack) {
   EXPECT_EQ(keys.State(40), 0x01);
 }
 
-// SDL keycodes and scancodes as plain numbers: keys with a character are that
-// character; the others are their scancode with bit 30 set.
-struct SdlKeyCase {
-  std::int32_t keycode;
-  std::int32_t scancode;
-  std::uint8_t expected;
-};
-
-constexpr std::int32_t Special(std::int32_t scancode) {
-  return scancode | (1 << 30);
+TEST(KeyTableTest, KeyboardAndPadHoldAKeyTogether) {
+  using Source = KeyTable::Source;
+  KeyTable keys;
+  keys.Press(39, false, Source::Pad);
+  keys.Press(39);  // the keyboard too: no second press
+  EXPECT_EQ(keys.State(39), 0x81);
+  keys.Release(39);
+  EXPECT_EQ(keys.State(39), 0x81) << "the pad still holds it";
+  keys.Release(39, Source::Pad);
+  EXPECT_EQ(keys.State(39), 0x01);
+  keys.Press(39, false, Source::Pad);
+  keys.ReleaseAll();
+  EXPECT_EQ(keys.State(39), 0x00) << "focus loss lets go of the pad's keys too";
+  keys.Press(39);
+  EXPECT_EQ(keys.State(39), 0x81);
 }
 
-TEST(SdlKeyMapTest, MapsToVirtualKeyCodes) {
-  const SdlKeyCase cases[] = {
-      {27, 41, 27},              // Escape
-      {' ', 44, 32},             // Space
-      {'\r', 40, 13},            // Return
-      {'\t', 43, 9},             // Tab
-      {'\b', 42, 8},             // Backspace
-      {127, 76, 46},             // Delete
-      {'a', 4, 65},              // letters, lower-case keycodes
-      {'z', 29, 90},             //
-      {'0', 39, 48},             // digits
-      {'9', 38, 57},             //
-      {Special(80), 80, 37},     // Left
-      {Special(82), 82, 38},     // Up
-      {Special(79), 79, 39},     // Right
-      {Special(81), 81, 40},     // Down
-      {Special(58), 58, 112},    // F1
-      {Special(69), 69, 123},    // F12
-      {Special(73), 73, 45},     // Insert
-      {Special(74), 74, 36},     // Home
-      {Special(75), 75, 33},     // PageUp
-      {Special(77), 77, 35},     // End
-      {Special(78), 78, 34},     // PageDown
-      {Special(98), 98, 96},     // keypad 0
-      {Special(97), 97, 105},    // keypad 9
-      {Special(88), 88, 13},     // keypad Enter
-      {Special(225), 225, 160},  // left Shift
-      {Special(229), 229, 161},  // right Shift
-      {Special(228), 228, 163},  // right Ctrl
-      {Special(226), 226, 164},  // left Alt
-      {0x0444, 4, 65},           // Cyrillic ef on the A key
-      {'&', 30, 49},             // French digit row: the 1 key
-      {Special(257), 257, 0},    // a key the game has no code for
+// SDL scancodes as plain numbers: the place of a key on a US QWERTY keyboard.
+TEST(SdlKeyMapTest, KeysAreReadByTheirPlace) {
+  struct Case {
+    std::int32_t scancode;
+    std::uint8_t expected;
   };
-  for (const SdlKeyCase& c : cases) {
-    EXPECT_EQ(platform::VirtualKeyFromSdl(c.keycode, c.scancode), c.expected)
-        << "keycode 0x" << std::hex << c.keycode;
+  const Case cases[] = {
+      {41, 27},    // Escape
+      {44, 32},    // Space
+      {40, 13},    // Return
+      {43, 9},     // Tab
+      {42, 8},     // Backspace
+      {76, 46},    // Delete
+      {4, 65},     // A: whatever the layout prints on it (Q on AZERTY)
+      {29, 90},    // Z: W on AZERTY, Y on QWERTZ
+      {27, 88},    // X
+      {6, 67},     // C
+      {30, 49},    // the 1 key, & on a French keyboard
+      {39, 48},    // the 0 key
+      {80, 37},    // Left
+      {82, 38},    // Up
+      {79, 39},    // Right
+      {81, 40},    // Down
+      {58, 112},   // F1
+      {69, 123},   // F12
+      {73, 45},    // Insert
+      {74, 36},    // Home
+      {75, 33},    // PageUp
+      {77, 35},    // End
+      {78, 34},    // PageDown
+      {98, 96},    // keypad 0
+      {97, 105},   // keypad 9
+      {88, 13},    // keypad Enter
+      {225, 160},  // left Shift
+      {229, 161},  // right Shift
+      {228, 163},  // right Ctrl
+      {226, 164},  // left Alt
+      {51, 186},   // the key right of L
+      {257, 0},    // a key the game has no code for
+      {0, 0},      // and none at all
+      {100000, 0},
+  };
+  const platform::SdlKeyMap map;
+  for (const Case& c : cases) {
+    EXPECT_EQ(map.VirtualKey(c.scancode), c.expected) << "scancode " << c.scancode;
+  }
+}
+
+TEST(SdlKeyMapTest, AKeyMapMovesActions) {
+  constexpr std::int32_t kPlaceJ = 13, kPlaceK = 14, kPlaceZ = 29, kPlaceX = 27, kPlaceC = 6,
+                         kPlaceSpace = 44;
+  platform::SdlKeyMap map;
+  std::vector<std::string> messages;
+  map.Apply(
+      "# my keys\n"
+      "Charge = J\r\n"
+      "hold=z\n"
+      "jump = K, Space   # C stays free\n"
+      "\n",
+      "keys.ini", messages);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(map.VirtualKey(kPlaceJ), 90) << "J charges";
+  EXPECT_EQ(map.VirtualKey(kPlaceZ), 88) << "Z holds on";
+  EXPECT_EQ(map.VirtualKey(kPlaceX), 0) << "X left hold";
+  EXPECT_EQ(map.VirtualKey(kPlaceK), 32);
+  EXPECT_EQ(map.VirtualKey(kPlaceSpace), 32);
+  EXPECT_EQ(map.VirtualKey(kPlaceC), 0) << "C left jump";
+}
+
+TEST(SdlKeyMapTest, LinesItCannotUseSayWhyAndKeepTheDefault) {
+  struct Case {
+    const char* line;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"charge = NoSuchKey", "keys.ini line 1: unknown key 'NoSuchKey'; charge stays on Z"},
+      {"charge =", "keys.ini line 1: no key given; charge stays on Z"},
+      {"fly = J", "keys.ini line 1: unknown action 'fly' (the actions are left, right"},
+      {"charge J", "keys.ini line 1: 'charge J' is not of the form action = key"},
+  };
+  for (const Case& c : cases) {
+    platform::SdlKeyMap map;
+    std::vector<std::string> messages;
+    map.Apply(c.line, "keys.ini", messages);
+    ASSERT_EQ(messages.size(), 1u) << c.line;
+    EXPECT_EQ(messages[0].rfind(c.said, 0), 0u) << messages[0];
+    EXPECT_EQ(map.VirtualKey(29), 90) << c.line << ": Z still charges";
+    EXPECT_EQ(map.VirtualKey(13), 74) << c.line << ": J is still J";
   }
 }
 

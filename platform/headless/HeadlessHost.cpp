@@ -106,6 +106,7 @@ void HeadlessHost::DoEvents() {
     script_.erase(script_.begin());
     Deliver(event);
   }
+  if (options_.deviceInput) options_.deviceInput(Keys(), frame_, clock_);
   FinishEvents();
 }
 

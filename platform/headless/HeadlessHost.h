@@ -8,6 +8,7 @@
 // deterministic.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ class HeadlessHost final : public HostBase {
     std::string programFolder;    // empty: the folder of the test program
     // Keep a copy of the view's image on every refresh, for PresentedPixel.
     bool keepPresentedFrames = false;
+    // Another input device that feeds the key table in every DoEvents, after
+    // the scripted events of its frame: tests play with a game controller.
+    std::function<void(KeyTable& keys, std::int32_t frame, std::int32_t nowMs)> deviceInput;
   };
 
   static constexpr std::int32_t kReadsPerSpinMillisecond = 16;

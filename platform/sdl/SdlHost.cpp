@@ -15,7 +15,6 @@
 #include "platform/DataFolder.h"
 #include "platform/LastSave.h"
 #include "platform/PicturesFolder.h"
-#include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlMessageScreen.h"
 
 namespace platform {
@@ -164,6 +163,12 @@ bool SdlHost::Open(const Options& options, std::string* error) {
   pauseWhenInactive_ = options.pauseWhenInactive;
   // Keys only: no input method between the keyboard and the game.
   SDL_StopTextInput();
+  gamepads_ = std::make_unique<SdlGamepads>();
+  if (!options.settingsFolder.empty()) {
+    std::vector<std::string> messages;
+    LoadInputSettings(options.settingsFolder, messages);
+    for (const std::string& message : messages) std::fprintf(stderr, "morrowgate: %s\n", message.c_str());
+  }
   programFolder_ = FindDataFolder(BaseFolder());
   // A missing or broken icon leaves the window system's own; the game plays on.
   if (SDL_Surface* icon = IMG_Load((programFolder_ + kWindowIcon).c_str())) {
@@ -176,6 +181,7 @@ bool SdlHost::Open(const Options& options, std::string* error) {
 }
 
 SdlHost::~SdlHost() {
+  gamepads_.reset();
   if (catchingEnds_) ReleaseEndsFromOutside();
   presenter_.reset();
   if (started_) {
@@ -244,7 +250,9 @@ void SdlHost::DoEvents() {
     gHangUp = 0;
     RequestClose();
   }
-  if (pauseWhenInactive_ && windowShown_ && Inactive()) PauseWhileInactive();
+  // Start on the playing controller pauses the game, and Start again goes on.
+  if (gamepads_->Update(ClockNow(), Keys())) padPaused_ = true;
+  if (windowShown_ && Paused()) PauseWhileInactive();
   FinishEvents();
 }
 
@@ -256,7 +264,8 @@ void SdlHost::PauseWhileInactive() {
   const double pauseStart = Now();
   const bool closeWaiting = QuitRequested();
   SDL_Event event;
-  while (windowShown_ && Inactive() && QuitRequested() == closeWaiting) {
+  if (padPaused_) Keys().ReleaseAll();
+  while (windowShown_ && Paused() && QuitRequested() == closeWaiting) {
     // A long timeout rather than none: some of the window system's changes
     // (a focus that comes back) are only reported when events are pumped.
     if (SDL_WaitEventTimeout(&event, kPausedPumpMs) != 0) Handle(event);
@@ -307,16 +316,25 @@ void SdlHost::Handle(const SDL_Event& event) {
       const bool repeat = event.key.repeat != 0;
       // Without a window manager nobody else turns Alt+F4 into a close.
       if (key.sym == SDLK_F4 && (key.mod & KMOD_ALT) && !repeat) RequestClose();
-      if (const std::uint8_t code = VirtualKeyFromSdl(key.sym, key.scancode)) {
-        Keys().Press(code, repeat);
-      }
+      if (const std::uint8_t code = keyMap_.VirtualKey(key.scancode)) Keys().Press(code, repeat);
       break;
     }
     case SDL_KEYUP:
       if (HandleDesktopKey(event)) break;
-      if (const std::uint8_t code =
-              VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode)) {
+      if (const std::uint8_t code = keyMap_.VirtualKey(event.key.keysym.scancode)) {
         Keys().Release(code);
+      }
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      gamepads_->Handle(event, Keys());
+      // A pause the controller asked for ends when it goes: nobody could end it.
+      if (gamepads_->PlayingId() < 0) padPaused_ = false;
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (padPaused_ && event.cbutton.button == SDL_CONTROLLER_BUTTON_START &&
+          event.cbutton.which == gamepads_->PlayingId()) {
+        padPaused_ = false;
       }
       break;
     case SDL_MOUSEBUTTONUP:
@@ -370,6 +388,11 @@ bool SdlHost::InsideView(std::int32_t windowX, std::int32_t windowY) const {
   const ViewRect& view = ViewPlacement();
   return x >= view.left && y >= view.top && x < view.left + view.outerWidth &&
          y < view.top + view.outerHeight;
+}
+
+void SdlHost::LoadInputSettings(const std::string& folder, std::vector<std::string>& messages) {
+  keyMap_.ApplyFile(folder + "/keys.ini", messages);
+  gamepads_->AddMappings(folder + "/gamecontrollerdb.txt", messages);
 }
 
 void SdlHost::MessageBox(const std::string& text) {

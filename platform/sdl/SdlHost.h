@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/HostBase.h"
 #include "platform/PreciseClock.h"
 #include "platform/sdl/SdlPresenter.h"
+#include "platform/sdl/SdlGamepads.h"
+#include "platform/sdl/SdlKeyMap.h"
 
 union SDL_Event;
 
@@ -23,6 +26,9 @@ class SdlHost final : public HostBase {
     SdlPresenter::Options presentation;
     bool pauseWhenInactive = true;  // --no-pause turns it off
     bool verbose = false;           // says on stderr how the picture is shown
+    // The player's settings folder, for keys.ini and gamecontrollerdb.txt;
+    // empty: none.
+    std::string settingsFolder;
   };
 
   // Null, with a one-line reason in *error, when there is no display.
@@ -49,6 +55,11 @@ class SdlHost final : public HostBase {
   void MessageBox(const std::string& text) override;
   void RefreshView() override;
 
+  // The player's key map (keys.ini) and controller mappings
+  // (gamecontrollerdb.txt) from their settings folder; what cannot be used
+  // goes into messages and leaves the defaults.
+  void LoadInputSettings(const std::string& folder, std::vector<std::string>& messages);
+
  protected:
   std::int32_t ClockNow() const override;
   void OnCursorVisibilityChanged(bool visible) override;
@@ -63,6 +74,7 @@ class SdlHost final : public HostBase {
   // key was one of them and is not the game's.
   bool HandleDesktopKey(const SDL_Event& event);
   bool Inactive() const { return !focused_ || minimised_; }
+  bool Paused() const { return padPaused_ || (pauseWhenInactive_ && Inactive()); }
   // Waits on events, without frames, until the window is active again or a
   // close request comes.
   void PauseWhileInactive();
@@ -76,10 +88,13 @@ class SdlHost final : public HostBase {
   std::unique_ptr<SdlPresenter> presenter_;
   bool windowShown_ = false;
   bool pauseWhenInactive_ = true;
+  bool padPaused_ = false;  // by Start on the controller
   bool focused_ = true;
   bool minimised_ = false;
   double pausedDays_ = 0;  // time spent paused, which the game's date-time leaves out
   std::string programFolder_;
+  SdlKeyMap keyMap_;
+  std::unique_ptr<SdlGamepads> gamepads_;
 };
 
 // The same, as the program's host.

@@ -1,0 +1,98 @@
+#include "platform/sdl/SdlGamepads.h"
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+
+namespace platform {
+
+SdlGamepads::SdlGamepads() {
+  started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  // Controllers already plugged in arrive as device-added events.
+}
+
+SdlGamepads::~SdlGamepads() {
+  for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
+  if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlGamepads::AddMappings(const std::string& path, std::vector<std::string>& messages) {
+  std::error_code error;
+  if (!started_ || !std::filesystem::exists(path, error)) return;
+  if (SDL_GameControllerAddMappingsFromFile(path.c_str()) < 0) {
+    messages.push_back(path + ": no controller mappings read (" + SDL_GetError() + ")");
+  }
+}
+
+void SdlGamepads::Open(int deviceIndex) {
+  SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+  if (!controller) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+  for (const Pad& pad : pads_) {
+    if (pad.id == id) {  // already open: SDL counts the second open
+      SDL_GameControllerClose(controller);
+      return;
+    }
+  }
+  pads_.push_back({controller, id});
+}
+
+void SdlGamepads::Close(std::int32_t id, KeyTable& keys) {
+  for (auto pad = pads_.begin(); pad != pads_.end(); ++pad) {
+    if (pad->id != id) continue;
+    if (pad == pads_.begin()) padKeys_.ReleaseAll(keys);
+    SDL_GameControllerClose(pad->controller);
+    pads_.erase(pad);
+    return;
+  }
+}
+
+void SdlGamepads::Handle(const SDL_Event& event, KeyTable& keys) {
+  if (!started_) return;
+  if (event.type == SDL_CONTROLLERDEVICEADDED) {
+    Open(event.cdevice.which);
+  } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+    Close(event.cdevice.which, keys);
+  }
+}
+
+void SdlGamepads::PumpDeviceEvents(KeyTable& keys) {
+  if (!started_) return;
+  SDL_PumpEvents();
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERDEVICEADDED,
+                        SDL_CONTROLLERDEVICEREMOVED) > 0) {
+    Handle(event, keys);
+  }
+}
+
+std::int32_t SdlGamepads::PlayingId() const {
+  return pads_.empty() ? -1 : pads_.front().id;
+}
+
+bool SdlGamepads::Update(std::int32_t nowMs, KeyTable& keys) {
+  if (pads_.empty()) return false;
+  SDL_GameController* pad = pads_.front().controller;
+  const auto axis = [pad](SDL_GameControllerAxis which) {
+    return SDL_GameControllerGetAxis(pad, which);
+  };
+  const auto down = [pad](SDL_GameControllerButton which) {
+    return SDL_GameControllerGetButton(pad, which) != 0;
+  };
+  PadState state;
+  state.leftX = axis(SDL_CONTROLLER_AXIS_LEFTX);
+  state.leftY = axis(SDL_CONTROLLER_AXIS_LEFTY);
+  state.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+  state.a = down(SDL_CONTROLLER_BUTTON_A);
+  state.b = down(SDL_CONTROLLER_BUTTON_B);
+  state.x = down(SDL_CONTROLLER_BUTTON_X);
+  state.back = down(SDL_CONTROLLER_BUTTON_BACK);
+  state.start = down(SDL_CONTROLLER_BUTTON_START);
+  state.dpadUp = down(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  state.dpadDown = down(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  state.dpadLeft = down(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  state.dpadRight = down(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  return padKeys_.Update(state, nowMs, keys);
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The real program on a virtual screen with a French (AZERTY) keyboard layout:
+# the key in the place where a QWERTY keyboard has Z (W on AZERTY) charges the
+# sword, because the game reads keys by their place, not by their label. Far
+# from the monster that key points the way instead, so the swordsman first
+# runs up to a small monster of known width.
+# Usage: keyboard_layout_test.sh path/to/morrowgate
+set -euo pipefail
+
+program="$(realpath "$1")"
+if [[ -z "${MORROWGATE_ON_XVFB:-}" ]]; then
+  exec env MORROWGATE_ON_XVFB=1 timeout 300 \
+    "$(dirname "$(realpath "$0")")/with_xvfb.sh" 640x480x24 "$0" "$program"
+fi
+
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+  setxkbmap -layout us 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "keyboard layout test: $*" >&2
+  exit 1
+}
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+setxkbmap -layout fr || fail "setxkbmap cannot set the French layout"
+cp "$program" "$work/morrowgate"
+ln -s "$(dirname "$program")/images" "$work/images"
+mkdir "$work/Monsters"
+width=20
+convert -size "${width}x30" 'xc:rgb(230,230,60)' "$work/Monsters/1 Block 0.gif" ||
+  fail "cannot paint the monster"
+
+(cd "$work" && exec ./morrowgate --dump 1 >"$work/played.txt" 2>"$work/stderr") &
+pid=$!
+
+# Waits up to $1 seconds (by the wall clock) for the command after it to succeed.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/stderr")"
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+game_window() { xdotool search --onlyvisible --name '^Morrowgate$' 2>/dev/null | head -n 1; }
+has_window() { [[ -n "$(game_window)" ]]; }
+# Sends one key action to the game window, found again each time.
+send() {
+  local window
+  window="$(game_window)"
+  [[ -n "$window" ]] && xdotool "$1" --window "$window" "$2" 2>/dev/null
+}
+charging() { grep -Eq ' sword=[1-9]' "$work/played.txt"; }
+# The last whole line of the game's state, as "manX monsterX monsterState".
+positions() {
+  grep ' state 1 | man' "$work/played.txt" | tail -n 1 |
+    sed -E 's/.*\| man x=([-0-9.e]+) .*\| monster [^|]* x=([-0-9.e]+) .* state=([0-9]+) phase.*/\1 \2 \3/'
+}
+# The monster has risen and the swordsman stands within a few units of it.
+risen() { [[ "$(positions | cut -d' ' -f3)" == 2 ]]; }
+near() {
+  positions | awk -v w="$width" '{ exit !($1 > $2 - 6 && $1 < $2 + w + 6) }'
+}
+
+wait_for 90 has_window || fail "no window named Morrowgate"
+echo "window up" >&2
+wait_for 120 risen || fail "the monster did not rise"
+read -r manX monsterX _ <<<"$(positions)"
+arrow=Right
+awk -v m="$manX" -v x="$monsterX" 'BEGIN { exit !(x < m) }' && arrow=Left
+wait_for 30 send keydown "$arrow" || fail "could not press $arrow"
+echo "running $arrow from $manX to $monsterX" >&2
+wait_for 120 near || fail "the swordsman did not reach the monster: $(positions)"
+send keyup "$arrow" || true
+# On AZERTY the keysym w lies on the key that QWERTY calls Z.
+wait_for 30 send keydown w || fail "could not press the key"
+echo "near: $(positions)" >&2
+wait_for 120 charging || fail "holding the key in the Z place did not charge the sword"
+send keyup w || true
+wait_for 30 send key Escape || fail "could not press Escape"
+code=0
+wait "$pid" || code=$?
+pid=""
+[[ "$code" == 0 ]] || fail "exit code $code: $(cat "$work/stderr")"
+echo "keyboard layout test: passed"
