@@ -49,17 +49,8 @@ fail() {
   exit 1
 }
 
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds,
-# for at most SECONDS of wall-clock time.
-wait_until() {
-  local end=$((SECONDS + $1))
-  shift
-  while ((SECONDS < end)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  "$@"
-}
+# wait_until and the other helpers for the real program under X.
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
 running() { kill -0 "$pid" 2>/dev/null; }
 stopped() { ! running; }
@@ -133,13 +124,17 @@ wait_for_end "the X server went away"
 expect_saved "the X server went away"
 export DISPLAY="$outer"
 
+told_or_stopped() { stopped || grep -q "could not save" "$work/stderr"; }
+
 # A full disk: no file may grow, so the new history cannot be written (and
 # nothing else: the failed save alone must fail the run).
 record=()
 start_game bash -c 'trap "" XFSZ; ulimit -f 0; exec "$@"' limited
-xdotool keydown --window "$window" Escape
-sleep 0.2
-xdotool keyup --window "$window" Escape 2>/dev/null || true
+hold_keys_until "$pid" 30 Escape told_or_stopped || fail "Escape did not end the game"
+# The failed save is told in the game's own window (there is no desktop to
+# show a message box) until a key is pressed.
+dismiss() { stopped || hold_keys_until "$pid" 5 Return stopped; }
+wait_until 30 dismiss || true
 wait_for_end "Escape on a full disk"
 [[ "$code" != 0 ]] || fail "exit code 0 after a save that failed"
 grep -q "could not save the defeat history '.*History.ini'.*File too large" "$work/stderr" ||

@@ -21,6 +21,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+stopped() { ! kill -0 "$pid" 2>/dev/null; }
 fail() {
   echo "keyboard layout test: $*" >&2
   exit 1
@@ -38,24 +39,8 @@ convert -size "${width}x30" 'xc:rgb(230,230,60)' "$work/Monsters/1 Block 0.gif" 
 (cd "$work" && exec ./morrowgate --dump 1 >"$work/played.txt" 2>"$work/stderr") &
 pid=$!
 
-# Waits up to $1 seconds (by the wall clock) for the command after it to succeed.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/stderr")"
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-}
-game_window() { xdotool search --onlyvisible --name '^Morrowgate$' 2>/dev/null | head -n 1; }
-has_window() { [[ -n "$(game_window)" ]]; }
-# Sends one key action to the game window, found again each time.
-send() {
-  local window
-  window="$(game_window)"
-  [[ -n "$window" ]] && xdotool "$1" --window "$window" "$2" 2>/dev/null
-}
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
+has_window() { [[ -n "$(game_windows "$pid")" ]]; }
 charging() { grep -Eq ' sword=[1-9]' "$work/played.txt"; }
 # The last whole line of the game's state, as "manX monsterX monsterState".
 positions() {
@@ -68,22 +53,17 @@ near() {
   positions | awk -v w="$width" '{ exit !($1 > $2 - 6 && $1 < $2 + w + 6) }'
 }
 
-wait_for 90 has_window || fail "no window named Morrowgate"
-echo "window up" >&2
-wait_for 120 risen || fail "the monster did not rise"
+wait_until 90 has_window || fail "no window named Morrowgate"
+wait_until 120 risen || fail "the monster did not rise"
 read -r manX monsterX _ <<<"$(positions)"
 arrow=Right
 awk -v m="$manX" -v x="$monsterX" 'BEGIN { exit !(x < m) }' && arrow=Left
-wait_for 30 send keydown "$arrow" || fail "could not press $arrow"
 echo "running $arrow from $manX to $monsterX" >&2
-wait_for 120 near || fail "the swordsman did not reach the monster: $(positions)"
-send keyup "$arrow" || true
-# On AZERTY the keysym w lies on the key that QWERTY calls Z.
-wait_for 30 send keydown w || fail "could not press the key"
+hold_keys_until "$pid" 120 "$arrow" near || fail "the swordsman did not reach the monster: $(positions)"
 echo "near: $(positions)" >&2
-wait_for 120 charging || fail "holding the key in the Z place did not charge the sword"
-send keyup w || true
-wait_for 30 send key Escape || fail "could not press Escape"
+# On AZERTY the keysym w lies on the key that QWERTY calls Z.
+hold_keys_until "$pid" 120 w charging || fail "holding the key in the Z place did not charge the sword"
+hold_keys_until "$pid" 30 Escape stopped || fail "Escape did not end the game"
 code=0
 wait "$pid" || code=$?
 pid=""
