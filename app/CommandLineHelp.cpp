@@ -71,6 +71,9 @@ constexpr Entry kFiles[] = {
     {"$XDG_DATA_HOME/morrowgate/Monsters/",
      "your own monster pictures (GIF, PNG, BMP, JPEG, WebP), met after the default ones"},
     {"$XDG_CONFIG_HOME/morrowgate/", "settings ($XDG_CONFIG_HOME is ~/.config when unset)"},
+    {"$XDG_CONFIG_HOME/morrowgate/settings.ini",
+     "what the game remembers from one run to the next: `mute = yes` when M turned the "
+     "sound off"},
     {"$XDG_CONFIG_HOME/morrowgate/keys.ini",
      "moves actions to other keys, one action per line: `charge = J`; the actions are left, "
      "right, up, down, jump, hold, charge, wound and end"},

@@ -36,6 +36,7 @@
 #include "shell/CheckCommand.h"
 #include "shell/GameError.h"
 #include "shell/GameFolders.h"
+#include "shell/Settings.h"
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"
@@ -217,13 +218,26 @@ int Run(int argc, char** argv) {
     return 2;
   }
 
-  gSoundMuted = line.mute;
   gVerbose = line.verbose;
   const std::string programFolder = platform::ExecutableFolder();
   const GameFolders folders = GameFolders::Find(
       GameFolders::FromEnvironment(programFolder, platform::FindDataFolder(programFolder)));
   GameFolders::Use(folders);
   if (line.verbose) std::fprintf(stderr, "%s", folders.Describe().c_str());
+
+  // Sound on or off (M) is remembered from one run to the next; a replay
+  // neither reads nor changes the player's settings.
+  const bool remembers = line.replayPath.empty() && !folders.configFolder.empty();
+  Settings settings;
+  if (remembers) {
+    std::vector<std::string> messages;
+    settings = Settings::Load(folders.configFolder + "/settings.ini", messages);
+    for (const std::string& message : messages) {
+      std::fprintf(stderr, "morrowgate: %s\n", message.c_str());
+    }
+  }
+  gSoundMuted = line.mute || settings.Flag("mute", false);
+  const bool mutedAtStart = gSoundMuted;
 
   clsReplay replay;
   if (!line.replayPath.empty()) {
@@ -350,6 +364,14 @@ int Run(int argc, char** argv) {
   if (!saveError.empty()) {
     ReportFatal(host.get(), line.headless, saveError);
     exitCode = 1;
+  }
+  if (remembers && gSoundMuted != mutedAtStart) {
+    settings.SetFlag("mute", gSoundMuted);
+    std::string problem;
+    if (!settings.Save(&problem)) {
+      std::fprintf(stderr, "morrowgate: cannot remember the sound setting in %s (%s)\n",
+                   settings.Path().c_str(), problem.c_str());
+    }
   }
   platform::SetLastSave(nullptr);
   std::fflush(stdout);
