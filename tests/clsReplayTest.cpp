@@ -164,7 +164,7 @@ TEST(clsReplayTest, PicturesAreRecordedAndChangedOnesAreFound) {
   EXPECT_EQ(loaded.ChangedPictures(pathOf),
             (std::vector<std::string>{"2 Repainted.gif", "3 Gone.gif"}));
 
-  // A replay without pictures (as written before they were recorded) has
+  // A replay without pictures (one saved before pictures were recorded) has
   // nothing to compare.
   saved.mPictures.clear();
   saved.Save(path);

@@ -81,7 +81,7 @@ wait "$pid" || code=$?
 pid=""
 [[ "$code" == 1 ]] || fail "exit code $code, expected 1"
 grep -qF "$message" "$work/stderr" || fail "stderr does not give the message"
-[[ -s "$work/game.replay" ]] || fail "no replay was written for the game that ended in an error"
+[[ -s "$work/game.replay" ]] || fail "no replay was saved for the game that ended in an error"
 
 # The recording plays back to the same error, told on stderr.
 code=0
