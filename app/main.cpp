@@ -1,22 +1,8 @@
 // Morrowgate: reads the command line, hands over to Main, and turns an error
 // that nothing caught into a message and a non-zero exit code.
 //
-//   morrowgate                      play
-//   morrowgate --record FILE        play and record the game into FILE
-//   morrowgate --replay FILE        play FILE back in the window
-//   morrowgate --replay FILE --headless
-//                                   play FILE back without a window, as fast as possible
-//   --dump N                        print the game's state every N frames (and at the end)
-//   morrowgate --check [--quiet] [--preview OUT.png] PICTURE...
-//                                   check monster pictures without playing
-//   --window [WxH]                  in a window (resizable) instead of full screen
-//   --fullscreen                    full screen on the desktop (the default)
-//   --display N                     on display N (from 0), at that display's size
-//   --scale N                       a game screen 1/N of the display, each pixel N x N
-//   --no-pause                      go on playing while the window is inactive
-//   --mute                          start with the sound off (M switches it)
-//   --verbose                       print where the game's folders and files are
-// The full list, with the controls and the files, is in CommandLineHelp.cpp.
+// Every option, control and file is listed once, in CommandLineHelp.cpp:
+// --help, the usage line and the manual page are made from there.
 
 #include <chrono>
 #include <cstdio>
