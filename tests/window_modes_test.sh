@@ -35,7 +35,9 @@ for folder in Monsters images; do
     ln -s "$(dirname "$program")/$folder" "$work/$folder"
   fi
 done
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# stdbuf (line-buffered dumps below) preloads a library of its own before the
+# sanitizer runtime, which is harmless here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:verify_asan_link_order=0"
 # Screenshots (F12) land in the scratch folder, never in the user's pictures.
 export HOME="$work" XDG_CONFIG_HOME="$work/config"
 
