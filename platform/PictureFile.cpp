@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/GifDecoder.h"
+#include "platform/PngFile.h"
 
 namespace platform {
 
@@ -357,33 +358,14 @@ bool ReadPictureSize(const std::string& path, std::int64_t& width, std::int64_t&
 }
 
 bool SavePictureAsPng(gdi::HBITMAP bitmap, const std::string& path, std::string* message) {
-  auto fail = [&](const std::string& text) {
-    if (message != nullptr) *message = text;
-    return false;
-  };
   const gdi::Size size = gdi::GetBitmapSize(bitmap);
-  if (bitmap == nullptr || size.cx <= 0 || size.cy <= 0) return fail("The bitmap is empty");
-  const gdi::PixelView view = gdi::GetBitmapPixels(bitmap);
-  if (view.monochrome) return fail("A PNG file is written from a colour bitmap");
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, size.cx, size.cy, 32, SDL_PIXELFORMAT_RGBA32);
-  if (surface == nullptr) return fail(SDL_GetError());
-  for (std::int32_t y = 0; y < size.cy; ++y) {
-    const auto* from = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const std::uint8_t*>(view.data) + y * view.strideBytes);
-    auto* to = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
-    for (std::int32_t x = 0; x < size.cx; ++x) {
-      const std::uint32_t c = from[x] & 0xFFFFFF;  // 0x00BBGGRR
-      to[4 * x + 0] = static_cast<std::uint8_t>(c & 0xFF);
-      to[4 * x + 1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
-      to[4 * x + 2] = static_cast<std::uint8_t>(c >> 16);
-      to[4 * x + 3] = c == 0 ? 0 : 0xFF;
-    }
+  const gdi::PixelView view = bitmap != nullptr ? gdi::GetBitmapPixels(bitmap) : gdi::PixelView{};
+  if (view.monochrome) {
+    if (message != nullptr) *message = "A PNG file is written from a colour bitmap";
+    return false;
   }
-  const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-  SDL_FreeSurface(surface);
-  if (!saved) return fail(std::string("Can't write the PNG file: ") + SDL_GetError());
-  return true;
+  return SavePixelsAsPng(static_cast<const std::uint32_t*>(view.data), size.cx, size.cy,
+                         view.strideBytes, path, message, true);
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 namespace platform {
 
 bool SavePixelsAsPng(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
-                     std::int32_t strideBytes, const std::string& path, std::string* message) {
+                     std::int32_t strideBytes, const std::string& path, std::string* message,
+                     bool blackIsSeeThrough) {
   const auto fail = [&](const std::string& text) {
     if (message != nullptr) *message = text;
     return false;
@@ -17,7 +18,8 @@ bool SavePixelsAsPng(const std::uint32_t* pixels, std::int32_t width, std::int32
     return fail("Can't write '" + path + "': there is no picture to write");
   }
   // Our pixel is the byte order R, G, B, A of ABGR8888 on a little-endian
-  // machine; its top byte is 0, so it is copied with alpha set to opaque.
+  // machine; its top byte is 0, so it is copied with alpha set to opaque
+  // (black alone left see-through when asked).
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
   if (surface == nullptr) return fail("Can't write '" + path + "': " + SDL_GetError());
@@ -27,7 +29,10 @@ bool SavePixelsAsPng(const std::uint32_t* pixels, std::int32_t width, std::int32
         reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::size_t>(y) * strideBytes);
     auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                                 static_cast<std::size_t>(y) * surface->pitch);
-    for (std::int32_t x = 0; x < width; ++x) to[x] = from[x] | 0xFF000000u;
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::uint32_t colour = from[x] & 0xFFFFFFu;
+      to[x] = blackIsSeeThrough && colour == 0 ? 0u : colour | 0xFF000000u;
+    }
   }
   SDL_UnlockSurface(surface);
   const bool written = IMG_SavePNG(surface, path.c_str()) == 0;
