@@ -271,7 +271,6 @@ void PlayScriptedGame(const fs::path& folder, bool muted) {
 
   std::ofstream log(folder / "events.txt");
   Player player;
-  std::set<std::uint8_t> held;
   std::int64_t frame = 0;
   Snapshot was;
   int cellsRun = 0;
@@ -303,13 +302,7 @@ void PlayScriptedGame(const fs::path& folder, bool muted) {
     was = state;
     if (frame > 3000 || (muted && frame > 320)) gNextState = kStateQuitting;
     const std::set<std::uint8_t> keys = player.Keys(frame, muted);
-    for (const std::uint8_t key : held) {
-      if (!keys.count(key)) world.Host().ScheduleKeyRelease(world.Host().Frame() + 1, key);
-    }
-    for (const std::uint8_t key : keys) {
-      if (!held.count(key)) world.Host().ScheduleKeyPress(world.Host().Frame() + 1, key);
-    }
-    held = keys;
+    world.HoldKeysFromNextFrame(keys);
   };
   gSoundMuted = muted;
   Main(main);

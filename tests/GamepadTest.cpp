@@ -268,7 +268,6 @@ Played PlayGame(bool onThePad) {
     return x < 3 && y > 8 && y < 12 ? kFlesh : kGrip;
   });
   Bot bot;
-  std::set<std::uint8_t> held;
   std::vector<std::string> dump;
   std::int64_t frame = 0;
   MainOptions main;
@@ -279,13 +278,7 @@ Played PlayGame(bool onThePad) {
     wanted = bot.Next();
     if (!onThePad) {
       const std::set<std::uint8_t> keys = KeysOf(wanted);
-      for (const std::uint8_t key : held) {
-        if (!keys.count(key)) world.Host().ScheduleKeyRelease(world.Host().Frame() + 1, key);
-      }
-      for (const std::uint8_t key : keys) {
-        if (!held.count(key)) world.Host().ScheduleKeyPress(world.Host().Frame() + 1, key);
-      }
-      held = keys;
+      world.HoldKeysFromNextFrame(keys);
     }
     if (frame >= kFrames) gNextState = kStateQuitting;
     if (frame % 10 == 0) dump.push_back(StateDumpLine(frame));

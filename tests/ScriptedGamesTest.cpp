@@ -164,7 +164,6 @@ std::vector<std::string> PlayGame(const Game& game, clsReplay& replay, clsReplay
   clsReplayHost host(world.Host(), replay, mode);
   platform::SetCurrentHost(&host);
   std::vector<std::string> dump;
-  std::set<std::uint8_t> held;
   std::int64_t frame = 0;
   MainOptions options;
   options.seed = replay.mSeed;
@@ -175,13 +174,7 @@ std::vector<std::string> PlayGame(const Game& game, clsReplay& replay, clsReplay
     if (bot) {
       if (frame > kMostFrames) gNextState = kStateQuitting;
       const std::set<std::uint8_t> keys = bot->Keys();
-      for (const std::uint8_t key : held) {
-        if (!keys.count(key)) world.Host().ScheduleKeyRelease(world.Host().Frame() + 1, key);
-      }
-      for (const std::uint8_t key : keys) {
-        if (!held.count(key)) world.Host().ScheduleKeyPress(world.Host().Frame() + 1, key);
-      }
-      held = keys;
+      world.HoldKeysFromNextFrame(keys);
     }
     if (frame % kDumpEvery == 0 || gGameState == kStateQuitting) {
       dump.push_back(StateDumpLine(frame));

@@ -33,6 +33,17 @@ void TestWorld::WritePicture(const std::string& relativePath, std::int32_t width
   EXPECT_TRUE(WritePaintedGif(folder_ / relativePath, width, height, painter, &message)) << message;
 }
 
+void TestWorld::HoldKeysFromNextFrame(const std::set<std::uint8_t>& keys) {
+  const std::int32_t next = host_->Frame() + 1;
+  for (const std::uint8_t key : held_) {
+    if (!keys.count(key)) host_->ScheduleKeyRelease(next, key);
+  }
+  for (const std::uint8_t key : keys) {
+    if (!held_.count(key)) host_->ScheduleKeyPress(next, key);
+  }
+  held_ = keys;
+}
+
 void TestWorld::WriteNotices() const {
   // The scenery and title cards the build painted, then plain notices of known
   // sizes over the build's own.

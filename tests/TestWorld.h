@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "platform/headless/HeadlessHost.h"
@@ -25,6 +27,9 @@ class TestWorld {
   // (0x00BBGGRR). The path is relative to the program folder.
   void WritePicture(const std::string& relativePath, std::int32_t width, std::int32_t height,
                     const Painter& painter) const;
+  // Holds exactly these keys from the next frame on: presses what is new and
+  // releases what is no longer held, as a bot choosing keys each frame needs.
+  void HoldKeysFromNextFrame(const std::set<std::uint8_t>& keys);
   // The build's scenery and title cards, with the read-me, success and death
   // notices as small plain pictures.
   void WriteNotices() const;
@@ -32,4 +37,5 @@ class TestWorld {
  private:
   std::filesystem::path folder_;
   std::unique_ptr<platform::HeadlessHost> host_;
+  std::set<std::uint8_t> held_;
 };
