@@ -20,13 +20,13 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/SdlHost.h"
 #include "shell/CheckCommand.h"
-#include "shell/GameError.h"
-#include "shell/GameFolders.h"
+#include "base/GameError.h"
+#include "base/GameFolders.h"
 #include "shell/Settings.h"
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"
-#include "shell/modRoster.h"
+#include "game/modRoster.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {

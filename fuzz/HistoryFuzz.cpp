@@ -5,7 +5,7 @@
 
 #include "fuzz/FuzzWorld.h"
 #include "shell/modMain.h"
-#include "shell/modRoster.h"
+#include "game/modRoster.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

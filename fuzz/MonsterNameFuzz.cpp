@@ -10,9 +10,9 @@
 #include "fuzz/FuzzWorld.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
-#include "shell/GameError.h"
+#include "base/GameError.h"
 #include "shell/modMain.h"
-#include "shell/modRoster.h"
+#include "game/modRoster.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"
 

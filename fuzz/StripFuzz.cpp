@@ -7,7 +7,7 @@
 #include "fuzz/FuzzWorld.h"
 #include "platform/PictureFile.h"
 #include "platform/gdi/Gdi.h"
-#include "shell/GameError.h"
+#include "base/GameError.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/graphics/zumSprites3.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/FuzzWorld.h"
-#include "shell/GameError.h"
+#include "base/GameError.h"
 #include "toolkit/text/modXML.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "shell/modMain.h"
+#include "game/modGlobals.h"
 #include "toolkit/graphics/modGraphic.h"
 
 class ColourClass {

@@ -3,11 +3,11 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "base/GameError.h"
 #include "game/clsMonster.h"
 #include "platform/PictureFile.h"
 #include "platform/gdi/BitmapBudget.h"
 #include "platform/gdi/Gdi.h"
-#include "shell/GameError.h"
 #include "toolkit/graphics/zumSprites3.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/Numbers.h"
 #include "game/MonsterCheck.h"
+#include "game/modGlobals.h"
 #include "platform/PngFile.h"
 #include "platform/gdi/Gdi.h"
-#include "shell/Numbers.h"
-#include "shell/modMain.h"
 
 namespace {
 

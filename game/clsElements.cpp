@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "base/Numbers.h"
+#include "base/Random.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
+#include "game/modGlobals.h"
 #include "platform/Host.h"
-#include "shell/Numbers.h"
-#include "shell/Random.h"
-#include "shell/modMain.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "base/Numbers.h"
+#include "base/Random.h"
 #include "game/ColourClass.h"
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
+#include "game/modGlobals.h"
 #include "game/modSound.h"
 #include "platform/Host.h"
-#include "shell/Numbers.h"
-#include "shell/Random.h"
-#include "shell/modMain.h"
 #include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/input/clsKeyboard.h"

@@ -6,17 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "base/GameError.h"
+#include "base/Numbers.h"
+#include "base/Random.h"
 #include "game/ColourClass.h"
 #include "game/clsMan.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
+#include "game/modGlobals.h"
+#include "game/modRoster.h"
 #include "game/modSound.h"
 #include "platform/Host.h"
-#include "shell/GameError.h"
-#include "shell/Numbers.h"
-#include "shell/Random.h"
-#include "shell/modMain.h"
-#include "shell/modRoster.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/graphics/zumSprites3.h"
 

@@ -1,9 +1,9 @@
 #include "game/clsParticles.h"
 
+#include "base/Numbers.h"
+#include "base/Random.h"
+#include "game/modGlobals.h"
 #include "platform/Host.h"
-#include "shell/Numbers.h"
-#include "shell/Random.h"
-#include "shell/modMain.h"
 #include "toolkit/graphics/modGraphic.h"
 
 namespace {

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/RunSwitches.h"
 #include "game/clsElements.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
-#include "shell/modMain.h"
+#include "game/modGlobals.h"
 #include "toolkit/audio/zumBassSound.h"
 #include "toolkit/input/clsKeyboard.h"
 

@@ -1,16 +1,16 @@
 #include "game/frmMain.h"
 
+#include "base/GameError.h"
+#include "base/Numbers.h"
 #include "game/clsElements.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/clsSoundPlayer.h"
 #include "game/modCamera.h"
+#include "game/modGlobals.h"
 #include "game/modHud.h"
 #include "platform/Host.h"
-#include "shell/GameError.h"
-#include "shell/Numbers.h"
-#include "shell/modMain.h"
 #include "toolkit/input/clsKeyboard.h"
 
 std::unique_ptr<forms::frmMain> frmMain;

@@ -1,7 +1,7 @@
 #include "game/modCamera.h"
 
-#include "shell/Numbers.h"
-#include "shell/modMain.h"
+#include "base/Numbers.h"
+#include "game/modGlobals.h"
 
 namespace {
 constexpr double kSpeedDamping = 0.3;

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Numbers.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
+#include "game/modGlobals.h"
 #include "platform/Host.h"
-#include "shell/Numbers.h"
-#include "shell/modMain.h"
 #include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
 

@@ -5,7 +5,7 @@
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
-#include "shell/modMain.h"
+#include "game/modGlobals.h"
 
 namespace {
 

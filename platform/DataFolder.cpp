@@ -1,5 +1,7 @@
 #include "platform/DataFolder.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -40,6 +42,10 @@ std::string FindDataFolder(const std::string& programFolder) {
   if (!error && HoldsGameFiles(installed)) return WithoutFinalSlash(installed.string());
   if (HoldsGameFiles(MORROWGATE_INSTALLED_DATA_DIR)) return MORROWGATE_INSTALLED_DATA_DIR;
   return WithoutFinalSlash(programFolder);
+}
+
+bool MayWrite(const std::string& path) {
+  return ::access(path.c_str(), W_OK) == 0;
 }
 
 }  // namespace platform

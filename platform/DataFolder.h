@@ -21,4 +21,8 @@ std::string ExecutableFolder();
 // there as before.
 std::string FindDataFolder(const std::string& programFolder);
 
+// True when this process may write the file or folder at path (for a folder:
+// create and replace files in it).
+bool MayWrite(const std::string& path);
+
 }  // namespace platform

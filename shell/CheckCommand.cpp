@@ -4,9 +4,9 @@
 #include <memory>
 #include <system_error>
 
+#include "base/clsFiles.h"
 #include "game/MonsterCheck.h"
 #include "game/MonsterPreview.h"
-#include "shell/clsFiles.h"
 #include "shell/modMain.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/GameError.h"
+#include "base/GameError.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/RosterEntry.h"
+#include "game/RosterEntry.h"
 
 class clsReplay {
  public:

@@ -6,7 +6,7 @@
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
-#include "shell/Random.h"
+#include "base/Random.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"

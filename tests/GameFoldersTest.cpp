@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/headless/HeadlessHost.h"
-#include "shell/GameFolders.h"
+#include "base/GameFolders.h"
 #include "shell/modMain.h"
-#include "shell/modRoster.h"
+#include "game/modRoster.h"
 #include "tests/ScratchFolderTest.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"

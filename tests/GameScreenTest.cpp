@@ -11,7 +11,7 @@
 #include "game/frmMain.h"
 #include "game/modHud.h"
 #include "platform/gdi/Gdi.h"
-#include "shell/Random.h"
+#include "base/Random.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"

@@ -26,7 +26,7 @@
 #include "game/clsSoundPlayer.h"
 #include "game/frmMain.h"
 #include "platform/audio/AudioDevice.h"
-#include "shell/Numbers.h"
+#include "base/Numbers.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/Numbers.h"
-#include "shell/Random.h"
+#include "base/Numbers.h"
+#include "base/Random.h"
 
 TEST(NumbersTest, RoundToEvenTakesHalvesToTheEvenNeighbour) {
   const struct {

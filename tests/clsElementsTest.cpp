@@ -8,7 +8,7 @@
 #include "game/clsElements.h"
 #include "game/frmMain.h"
 #include "platform/gdi/Gdi.h"
-#include "shell/Random.h"
+#include "base/Random.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/zumSprite3.h"

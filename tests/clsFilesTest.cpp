@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/GameError.h"
-#include "shell/Random.h"
-#include "shell/clsFiles.h"
+#include "base/GameError.h"
+#include "base/Random.h"
+#include "base/clsFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/modStateDump.h"
-#include "shell/GameError.h"
+#include "base/GameError.h"
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"

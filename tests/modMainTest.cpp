@@ -14,7 +14,7 @@
 
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
-#include "shell/GameError.h"
+#include "base/GameError.h"
 #include "platform/ForwardingHost.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"

@@ -18,9 +18,9 @@
 
 #include "platform/Host.h"
 #include "platform/headless/HeadlessHost.h"
-#include "shell/GameError.h"
+#include "base/GameError.h"
 #include "shell/modMain.h"
-#include "shell/modRoster.h"
+#include "game/modRoster.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/GameError.h"
+#include "base/GameError.h"
 #include "toolkit/text/modXML.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
-#include "shell/GameError.h"
+#include "base/GameError.h"
 #include "toolkit/graphics/zumAnimation3.h"
 #include "toolkit/graphics/zumSprite3.h"
 

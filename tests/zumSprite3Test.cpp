@@ -12,7 +12,7 @@
 
 #include "platform/FormFont.h"
 #include "platform/gdi/Gdi.h"
-#include "shell/GameError.h"
+#include "base/GameError.h"
 #include "tests/ScratchFolderTest.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "platform/gdi/Gdi.h"
-#include "shell/GameError.h"
+#include "base/GameError.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/graphics/zumSprites3.h"
 

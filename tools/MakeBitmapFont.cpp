@@ -14,8 +14,8 @@
 
 #include "platform/PictureFile.h"
 #include "platform/gdi/Gdi.h"
-#include "shell/GameError.h"
-#include "shell/Numbers.h"
+#include "base/GameError.h"
+#include "base/Numbers.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/text/clsWord.h"
 

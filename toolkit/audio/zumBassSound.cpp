@@ -6,8 +6,8 @@
 #include "platform/Host.h"
 #include "platform/audio/Audio.h"
 #include "platform/resources/Resources.h"
-#include "shell/Numbers.h"
-#include "shell/modMain.h"
+#include "base/Numbers.h"
+#include "base/RunSwitches.h"
 
 namespace audio = platform::audio;
 

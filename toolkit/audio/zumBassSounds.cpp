@@ -1,8 +1,8 @@
 #include "toolkit/audio/zumBassSounds.h"
 
-#include "shell/GameError.h"
-#include "shell/Random.h"
-#include "shell/clsFiles.h"
+#include "base/GameError.h"
+#include "base/Random.h"
+#include "base/clsFiles.h"
 
 void zumBassSounds::Initialize(std::int32_t pTypez, const std::string& pPath,
                                std::int32_t pNumber) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/Numbers.h"
+#include "base/Numbers.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shell/GameError.h"
-#include "shell/Numbers.h"
+#include "base/GameError.h"
+#include "base/Numbers.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/FormFont.h"
 #include "platform/PictureFile.h"
-#include "shell/GameError.h"
-#include "shell/Numbers.h"
+#include "base/GameError.h"
+#include "base/Numbers.h"
 #include "toolkit/graphics/modGraphic.h"
 
 namespace {

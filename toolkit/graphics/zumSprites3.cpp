@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "shell/GameError.h"
-#include "shell/Numbers.h"
+#include "base/GameError.h"
+#include "base/Numbers.h"
 
 namespace {
 

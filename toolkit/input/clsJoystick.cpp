@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/MouseControl.h"
-#include "shell/Numbers.h"
+#include "base/Numbers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "platform/FormFont.h"
-#include "shell/GameError.h"
-#include "shell/Numbers.h"
+#include "base/GameError.h"
+#include "base/Numbers.h"
 #include "toolkit/text/modXML.h"
 
 namespace {

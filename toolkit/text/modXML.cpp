@@ -6,7 +6,7 @@
 #include <streambuf>
 #include <system_error>
 
-#include "shell/GameError.h"
+#include "base/GameError.h"
 
 namespace {
 

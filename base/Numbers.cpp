@@ -1,4 +1,4 @@
-#include "shell/Numbers.h"
+#include "base/Numbers.h"
 
 #include <cctype>
 #include <cmath>
@@ -6,7 +6,9 @@
 #include <limits>
 #include <string>
 
-double Int(double value) { return std::floor(value); }
+double Int(double value) {
+  return std::floor(value);
+}
 
 std::int32_t RoundToEven(double value) {
   if (std::isnan(value)) return 0;

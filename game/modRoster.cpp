@@ -1,4 +1,4 @@
-#include "shell/modRoster.h"
+#include "game/modRoster.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -13,14 +13,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/GameFolders.h"
+#include "base/Numbers.h"
+#include "base/clsFiles.h"
+#include "game/modGlobals.h"
 #include "platform/AtomicFile.h"
-#include "shell/GameFolders.h"
-#include "shell/Numbers.h"
-#include "shell/clsFiles.h"
-#include "shell/modMain.h"
+#include "platform/Host.h"
 #include "toolkit/graphics/zumSprite3.h"
-
-std::unique_ptr<zumSprite3> gNotice;
 
 namespace {
 
@@ -310,8 +309,7 @@ bool SaveHistory() {
       platform::CurrentHost().MessageBox(
           "Error: modMain: the defeats of this run were not saved, because the defeat history '" +
           GameFolders::Current().historyToRead + "' could not be read at start-up (" +
-          gHistoryProblem +
-          "); the file is left as it is.");
+          gHistoryProblem + "); the file is left as it is.");
     } catch (...) {
       // Nothing is left to tell it with.
     }

@@ -1,12 +1,12 @@
-#include "shell/clsFiles.h"
+#include "base/clsFiles.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 #include <system_error>
 
-#include "shell/GameError.h"
-#include "shell/Random.h"
+#include "base/GameError.h"
+#include "base/Random.h"
 
 namespace fs = std::filesystem;
 

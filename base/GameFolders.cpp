@@ -1,12 +1,11 @@
-#include "shell/GameFolders.h"
-
-#include <unistd.h>
+#include "base/GameFolders.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
+#include "platform/DataFolder.h"
 #include "platform/Host.h"
 
 namespace {
@@ -35,10 +34,6 @@ std::string BaseFolder(const std::string& xdg, const std::string& home, const ch
 bool Exists(const std::string& path) {
   std::error_code error;
   return fs::exists(path, error);
-}
-
-bool Writable(const std::string& path) {
-  return ::access(path.c_str(), W_OK) == 0;
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
@@ -72,8 +67,9 @@ GameFolders GameFolders::Find(const Where& where) {
 
   GameFolders folders = AllIn(where.dataFolder);
   folders.configFolder = configHome.empty() ? "" : configHome + kGameFolderName;
-  const bool keepBeside = (Exists(beside) && Writable(beside)) ||
-                          (filesBeside && Writable(where.programFolder)) || playerFolder.empty();
+  const bool keepBeside = (Exists(beside) && platform::MayWrite(beside)) ||
+                          (filesBeside && platform::MayWrite(where.programFolder)) ||
+                          playerFolder.empty();
   if (keepBeside) {
     folders.historyToRead = beside;
     folders.historyToWrite = beside;
