@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "app/CommandLineHelp.h"
+#include "base/GameError.h"
+#include "base/GameFolders.h"
+#include "game/modRoster.h"
 #include "game/modStateDump.h"
 #include "platform/DataFolder.h"
 #include "platform/Host.h"
@@ -20,13 +23,10 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/SdlHost.h"
 #include "shell/CheckCommand.h"
-#include "base/GameError.h"
-#include "base/GameFolders.h"
 #include "shell/Settings.h"
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"
-#include "game/modRoster.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {

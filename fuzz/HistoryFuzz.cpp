@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "fuzz/FuzzWorld.h"
-#include "shell/modMain.h"
 #include "game/modRoster.h"
+#include "shell/modMain.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

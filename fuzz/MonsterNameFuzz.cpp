@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "base/GameError.h"
 #include "fuzz/FuzzWorld.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
-#include "base/GameError.h"
-#include "shell/modMain.h"
 #include "game/modRoster.h"
+#include "shell/modMain.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"
 

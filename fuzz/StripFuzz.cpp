@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/GameError.h"
 #include "fuzz/FuzzWorld.h"
 #include "platform/PictureFile.h"
 #include "platform/gdi/Gdi.h"
-#include "base/GameError.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/graphics/zumSprites3.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/FuzzWorld.h"
 #include "base/GameError.h"
+#include "fuzz/FuzzWorld.h"
 #include "toolkit/text/modXML.h"
 
 namespace {

@@ -19,15 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "base/Numbers.h"
+#include "base/Random.h"
+#include "base/clsFiles.h"
 #include "game/ColourClass.h"
 #include "game/MonsterBody.h"
 #include "game/MonsterReach.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
-#include "base/Numbers.h"
-#include "base/Random.h"
-#include "base/clsFiles.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"

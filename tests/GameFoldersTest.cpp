@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/HeadlessHost.h"
 #include "base/GameFolders.h"
-#include "shell/modMain.h"
 #include "game/modRoster.h"
+#include "platform/headless/HeadlessHost.h"
+#include "shell/modMain.h"
 #include "tests/ScratchFolderTest.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "base/Random.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
 #include "game/modHud.h"
 #include "platform/gdi/Gdi.h"
-#include "base/Random.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"

@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "base/Numbers.h"
 #include "game/GameSound.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/clsSoundPlayer.h"
 #include "game/frmMain.h"
 #include "platform/audio/AudioDevice.h"
-#include "base/Numbers.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "base/Random.h"
 #include "game/clsElements.h"
 #include "game/frmMain.h"
 #include "platform/gdi/Gdi.h"
-#include "base/Random.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/zumSprite3.h"

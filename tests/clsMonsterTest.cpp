@@ -11,14 +11,14 @@
 #include <sstream>
 #include <string>
 
+#include "base/GameError.h"
+#include "base/Numbers.h"
+#include "base/Random.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
 #include "platform/gdi/BitmapBudget.h"
-#include "base/GameError.h"
-#include "base/Numbers.h"
-#include "base/Random.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/modStateDump.h"
 #include "base/GameError.h"
+#include "game/modStateDump.h"
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"

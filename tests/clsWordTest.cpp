@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "base/GameError.h"
+#include "base/Numbers.h"
 #include "platform/FormFont.h"
 #include "platform/PictureFile.h"
 #include "platform/gdi/Gdi.h"
-#include "base/GameError.h"
-#include "base/Numbers.h"
 #include "tests/ScratchFolderTest.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/text/clsWord.h"

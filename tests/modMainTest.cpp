@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "base/GameError.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
-#include "base/GameError.h"
 #include "platform/ForwardingHost.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"

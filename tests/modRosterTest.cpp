@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/GameError.h"
+#include "game/modRoster.h"
 #include "platform/Host.h"
 #include "platform/headless/HeadlessHost.h"
-#include "base/GameError.h"
 #include "shell/modMain.h"
-#include "game/modRoster.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/Gdi.h"
 #include "base/GameError.h"
+#include "platform/gdi/Gdi.h"
 #include "toolkit/graphics/zumAnimation3.h"
 #include "toolkit/graphics/zumSprite3.h"
 

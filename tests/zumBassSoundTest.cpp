@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "base/GameError.h"
+#include "base/Random.h"
 #include "platform/audio/Audio.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/resources/Resources.h"
-#include "base/GameError.h"
-#include "base/Random.h"
 #include "shell/modMain.h"
 #include "toolkit/audio/zumBassSound.h"
 #include "toolkit/audio/zumBassSounds.h"

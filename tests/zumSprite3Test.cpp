@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/GameError.h"
 #include "platform/FormFont.h"
 #include "platform/gdi/Gdi.h"
-#include "base/GameError.h"
 #include "tests/ScratchFolderTest.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"

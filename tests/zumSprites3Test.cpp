@@ -10,8 +10,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/gdi/Gdi.h"
 #include "base/GameError.h"
+#include "platform/gdi/Gdi.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/graphics/zumSprites3.h"
 

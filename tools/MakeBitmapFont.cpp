@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/PictureFile.h"
-#include "platform/gdi/Gdi.h"
 #include "base/GameError.h"
 #include "base/Numbers.h"
+#include "platform/PictureFile.h"
+#include "platform/gdi/Gdi.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/text/clsWord.h"
 

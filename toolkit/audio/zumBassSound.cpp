@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/Numbers.h"
+#include "base/RunSwitches.h"
 #include "platform/Host.h"
 #include "platform/audio/Audio.h"
 #include "platform/resources/Resources.h"
-#include "base/Numbers.h"
-#include "base/RunSwitches.h"
 
 namespace audio = platform::audio;
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "platform/FormFont.h"
-#include "platform/PictureFile.h"
 #include "base/GameError.h"
 #include "base/Numbers.h"
+#include "platform/FormFont.h"
+#include "platform/PictureFile.h"
 #include "toolkit/graphics/modGraphic.h"
 
 namespace {

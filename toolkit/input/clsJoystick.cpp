@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/MouseControl.h"
 #include "base/Numbers.h"
+#include "platform/MouseControl.h"
 
 namespace {
 

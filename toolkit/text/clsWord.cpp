@@ -4,9 +4,9 @@
 #include <fstream>
 #include <limits>
 
-#include "platform/FormFont.h"
 #include "base/GameError.h"
 #include "base/Numbers.h"
+#include "platform/FormFont.h"
 #include "toolkit/text/modXML.h"
 
 namespace {
