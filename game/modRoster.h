@@ -1,6 +1,6 @@
 #pragma once
 // The monster roster and its defeat history in History.ini (where both are
-// kept: shell/GameFolders.h).
+// kept: base/GameFolders.h).
 //
 // History.ini holds one line per picture: its bare file name, a comma, its
 // defeat count, then CR LF. Pictures that share their bare name (one in each

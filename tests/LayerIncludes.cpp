@@ -1,0 +1,183 @@
+#include "tests/LayerIncludes.h"
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The headers of the C++20 standard library, the C ones by their <cxxx> names.
+const std::set<std::string, std::less<>> kStandardHeaders = {"algorithm",
+                                                             "any",
+                                                             "array",
+                                                             "atomic",
+                                                             "barrier",
+                                                             "bit",
+                                                             "bitset",
+                                                             "cassert",
+                                                             "cctype",
+                                                             "cerrno",
+                                                             "cfenv",
+                                                             "cfloat",
+                                                             "charconv",
+                                                             "chrono",
+                                                             "cinttypes",
+                                                             "climits",
+                                                             "clocale",
+                                                             "cmath",
+                                                             "compare",
+                                                             "complex",
+                                                             "concepts",
+                                                             "condition_variable",
+                                                             "coroutine",
+                                                             "csetjmp",
+                                                             "csignal",
+                                                             "cstdarg",
+                                                             "cstddef",
+                                                             "cstdint",
+                                                             "cstdio",
+                                                             "cstdlib",
+                                                             "cstring",
+                                                             "ctime",
+                                                             "cuchar",
+                                                             "cwchar",
+                                                             "cwctype",
+                                                             "deque",
+                                                             "exception",
+                                                             "execution",
+                                                             "filesystem",
+                                                             "format",
+                                                             "forward_list",
+                                                             "fstream",
+                                                             "functional",
+                                                             "future",
+                                                             "initializer_list",
+                                                             "iomanip",
+                                                             "ios",
+                                                             "iosfwd",
+                                                             "iostream",
+                                                             "istream",
+                                                             "iterator",
+                                                             "latch",
+                                                             "limits",
+                                                             "list",
+                                                             "locale",
+                                                             "map",
+                                                             "memory",
+                                                             "memory_resource",
+                                                             "mutex",
+                                                             "new",
+                                                             "numbers",
+                                                             "numeric",
+                                                             "optional",
+                                                             "ostream",
+                                                             "queue",
+                                                             "random",
+                                                             "ranges",
+                                                             "ratio",
+                                                             "regex",
+                                                             "scoped_allocator",
+                                                             "semaphore",
+                                                             "set",
+                                                             "shared_mutex",
+                                                             "source_location",
+                                                             "span",
+                                                             "sstream",
+                                                             "stack",
+                                                             "stdexcept",
+                                                             "stop_token",
+                                                             "streambuf",
+                                                             "string",
+                                                             "string_view",
+                                                             "syncstream",
+                                                             "system_error",
+                                                             "thread",
+                                                             "tuple",
+                                                             "type_traits",
+                                                             "typeindex",
+                                                             "typeinfo",
+                                                             "unordered_map",
+                                                             "unordered_set",
+                                                             "utility",
+                                                             "valarray",
+                                                             "variant",
+                                                             "vector",
+                                                             "version"};
+
+bool IsSource(const fs::path& file) {
+  const std::string extension = file.extension().string();
+  return extension == ".h" || extension == ".hpp" || extension == ".cpp" || extension == ".cc";
+}
+
+// The source files of one layer folder, in path order so reports are stable.
+std::vector<fs::path> SourcesOf(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->is_regular_file(error) && IsSource(it->path())) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+std::vector<std::string> LayerIncludes::ReadOrder(const fs::path& architectureFile) {
+  std::ifstream in(architectureFile);
+  const std::string prefix = "Layers: ";
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    std::vector<std::string> layers;
+    static const std::regex kName(R"([A-Za-z0-9_]+)");
+    const std::string names = line.substr(prefix.size());
+    for (std::sregex_iterator it(names.begin(), names.end(), kName), end; it != end; ++it) {
+      layers.push_back(it->str());
+    }
+    return layers;
+  }
+  return {};
+}
+
+std::vector<std::string> LayerIncludes::Check(const fs::path& root,
+                                              const std::vector<std::string>& layers) {
+  static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  std::vector<std::string> problems;
+  for (std::size_t rank = 0; rank < layers.size(); ++rank) {
+    const std::string& layer = layers[rank];
+    for (const fs::path& file : SourcesOf(root / layer)) {
+      const std::string name = fs::relative(file, root).generic_string();
+      std::ifstream in(file);
+      std::string line;
+      for (std::int32_t number = 1; std::getline(in, line); ++number) {
+        std::smatch match;
+        if (!std::regex_search(line, match, kInclude)) continue;
+        const std::string included = match[2].str();
+        const std::string where = name + ":" + std::to_string(number) + ": ";
+        if (match[1] == "<") {
+          if (rank > 0 && !kStandardHeaders.contains(included)) {
+            problems.push_back(where + "<" + included + "> is not a C++ standard header; only " +
+                               layers.front() + "/ includes other libraries and the system's");
+          }
+          continue;
+        }
+        const std::string top = included.substr(0, included.find('/'));
+        const auto found = std::find(layers.begin(), layers.end(), top);
+        if (included.find('/') == std::string::npos || found == layers.end()) {
+          problems.push_back(where + "\"" + included +
+                             "\" is not in a layer; include headers by their path from the "
+                             "top folder, e.g. \"" +
+                             layer + "/...\"");
+        } else if (static_cast<std::size_t>(found - layers.begin()) > rank) {
+          problems.push_back(where + "\"" + included + "\" is in " + top + ", above " + layer);
+        }
+      }
+    }
+  }
+  return problems;
+}

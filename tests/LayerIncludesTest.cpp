@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/LayerIncludes.h"
+#include "tests/ScratchFolderTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+}  // namespace
+
+// The game's own source tree, against the order its architecture page gives.
+TEST(LayerIncludesTest, EveryIncludeOfTheGameStaysInItsLayerOrGoesDown) {
+  const fs::path root = MORROWGATE_SOURCE_DIR;
+  const std::vector<std::string> layers = LayerIncludes::ReadOrder(root / "docs/ARCHITECTURE.md");
+  ASSERT_GE(layers.size(), 2u) << "docs/ARCHITECTURE.md needs its \"Layers: a < b < ...\" line";
+  for (const std::string& layer : layers) {
+    EXPECT_TRUE(fs::is_directory(root / layer)) << "no folder for the layer " << layer;
+  }
+  const std::vector<std::string> problems = LayerIncludes::Check(root, layers);
+  EXPECT_TRUE(problems.empty()) << Lines(problems);
+}
+
+using LayerIncludesRulesTest = ScratchFolderTest;
+
+// A small tree with one file per rule, good and bad.
+TEST_F(LayerIncludesRulesTest, FindsEveryIncludeThatBreaksTheOrder) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"docs/ARCHITECTURE.md", "# Map\n\nLayers: low < mid < top\n"},
+      {"low/Raw.h", "#include <SDL2/SDL.h>\n#include <unistd.h>\n"},  // the lowest may
+      {"low/Raw.cpp", "#include \"low/Raw.h\"\n#include \"mid/Uses.h\"\n"},
+      {"mid/Uses.h",
+       "#pragma once\n#include <vector>\n#include \"low/Raw.h\"\n#include \"mid/Other.h\"\n"
+       "// #include \"top/Main.h\" in a comment is no include\n"},
+      {"mid/Up.cpp", "#include <string>\n\n  #  include \"top/Main.h\"\n"},
+      {"mid/Posix.cpp", "#include <unistd.h>\n"},
+      {"top/Main.cpp", "#include \"Main.h\"\n#include <gif_lib.h>\n#include \"tests/Helper.h\"\n"},
+      {"tools/Anything.cpp", "#include \"top/Main.h\"\n#include <SDL2/SDL.h>\n"},  // no layer
+  };
+  for (const auto& [name, text] : files) {
+    fs::create_directories((folder_ / name).parent_path());
+    std::ofstream(folder_ / name) << text;
+  }
+
+  const std::vector<std::string> layers =
+      LayerIncludes::ReadOrder(folder_ / "docs/ARCHITECTURE.md");
+  ASSERT_EQ(layers, (std::vector<std::string>{"low", "mid", "top"}));
+  EXPECT_EQ(Lines(LayerIncludes::Check(folder_, layers)),
+            Lines({
+                "low/Raw.cpp:2: \"mid/Uses.h\" is in mid, above low",
+                "mid/Posix.cpp:1: <unistd.h> is not a C++ standard header; only low/ includes "
+                "other libraries and the system's",
+                "mid/Up.cpp:3: \"top/Main.h\" is in top, above mid",
+                "top/Main.cpp:1: \"Main.h\" is not in a layer; include headers by their path "
+                "from the top folder, e.g. \"top/...\"",
+                "top/Main.cpp:2: <gif_lib.h> is not a C++ standard header; only low/ includes "
+                "other libraries and the system's",
+                "top/Main.cpp:3: \"tests/Helper.h\" is not in a layer; include headers by their "
+                "path from the top folder, e.g. \"top/...\"",
+            }));
+}
+
+TEST_F(LayerIncludesRulesTest, APageWithoutALayersLineGivesNoOrder) {
+  std::ofstream(folder_ / "ARCHITECTURE.md") << "# Map\n\nThe layers: low, then top.\n";
+  EXPECT_TRUE(LayerIncludes::ReadOrder(folder_ / "ARCHITECTURE.md").empty());
+  EXPECT_TRUE(LayerIncludes::ReadOrder(folder_ / "missing.md").empty());
+}
