@@ -1,6 +1,6 @@
 #pragma once
 // The monster roster and its defeat history in History.ini (where both are
-// kept: shell/GameFolders.h).
+// kept: base/GameFolders.h).
 //
 // History.ini holds one line per picture: its bare file name, a comma, its
 // defeat count, then CR LF. Pictures that share their bare name (one in each
@@ -12,6 +12,7 @@
 // leading decimal number rounded halves to even (clamped to the 32-bit
 // range), and lets a later line for the same name (a bare name compared
 // without regard to ASCII case, a place exactly) override an earlier one.
+// Why each rule stays: docs/BEHAVIOUR.md#history-line-rules
 
 #include <string>
 
