@@ -14,6 +14,7 @@
 // written there wherever the game files are, so no stored history is lost.
 // When History.ini moves to the player's folder and one that cannot be
 // written sits beside the program, that one is read until the first save.
+// Why: docs/BEHAVIOUR.md#history-beside-the-program
 //
 // The roster lists the default monsters first, then the player's own, each
 // folder in its own listing order: a new player meets the default monsters

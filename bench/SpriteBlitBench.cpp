@@ -74,7 +74,7 @@ void BM_SpriteBlit(benchmark::State& state) {
   SetBytes(state, w, h);
 }
 
-// The two raster operations one after the other, as the design states them.
+// The two raster operations one after the other: the mask ANDed, then the picture ORed.
 void BM_SpriteTwoPass(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   auto sprite = MakeSprite(w, h);

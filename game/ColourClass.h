@@ -16,7 +16,7 @@ class ColourClass {
  public:
   // Every pixel of a monster picture is in exactly one of these. A grip
   // yellow pixel is also cut away by the sword when its hue and saturation
-  // fall in the cut range too, which most light yellows do.
+  // fall in the cut range too. Why: docs/BEHAVIOUR.md#man-grip-yellow-is-cut
   enum Kind : std::uint8_t {
     kSeeThrough,  // black: not part of the monster
     kShadow,      // drawn, but not solid (brightest channel below 166)

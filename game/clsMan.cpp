@@ -376,6 +376,7 @@ void clsMan::SwordStep() {
   }
 }
 
+// Also below 0: the next wound decides. Why: docs/BEHAVIOUR.md#man-f-key-below-zero
 void clsMan::FKeyStep() {
   if (KeyDown(kKeyF)) TheMonster().mHitTotal -= 400;
 }

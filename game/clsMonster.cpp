@@ -33,7 +33,7 @@ constexpr double kWalkEdge = 1000;
 constexpr double kSinkDepth = 100;
 constexpr double kThudFall = 0.1;  // slower touch-downs (standing, walking) make no thud
 
-// Used as written, not as full-precision multiples of pi.
+// Pi cut to 14 decimals: replays rely on it. Why: docs/BEHAVIOUR.md#monster-pi-digits
 constexpr double kHalfTurn = 3.14159265358979;
 constexpr double kFullTurn = 6.28318530717958;
 constexpr double kHalfCycle = 392.6990816987238;
@@ -209,7 +209,9 @@ std::string clsMonster::MotionName(std::int32_t pCode) {
 // Beside the man, 300 units to his left or right; a monster whose identifier
 // is above 2 may instead come up anywhere across him. A picture up to 600
 // rows lies under the ground surface and rises; a taller one drops in from
-// above the screen.
+// above the screen. The side and the chance to come up across are drawn
+// whatever the identifier.
+// Why: docs/BEHAVIOUR.md#monster-placement-draws
 void clsMonster::Place() {
   const double manX = Man().mX;
   if (Rnd() < 0.5) {
@@ -463,6 +465,7 @@ void clsMonster::Move() {
   }
 
   if (Int(mY) + mSY > kSinkDepth && mState == 3) {
+    // Why: docs/BEHAVIOUR.md#man-death-undoes-a-sinking-defeat
     if (Man().mState == 1) {
       RecordDefeat(mFileName);
       CueSound(GameSound::Fanfare, mX + mWidth / 2.0, 0);

@@ -22,6 +22,7 @@ void clsParticles::Add(double pX, double pY, double pSX, double pSY, double pSiz
   if (slot > kPoolSize) slot = 1;
   // A live slot is passed over now and then, so old particles are not always
   // the first to go; a free slot is always taken.
+  // Why: docs/BEHAVIOUR.md#world-particle-slots
   while (Rnd() < kPassOverChance && mPool[slot - 1].Alive) {
     slot += 1;
     if (slot > kPoolSize) slot = 1;

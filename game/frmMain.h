@@ -48,7 +48,7 @@ class frmMain {
   void picMain_Click();
 
  private:
-  // The design numbers its monsters from 1; mMonsters[0] is Monster(1).
+  // The game numbers its monsters from 1; mMonsters[0] is Monster(1).
   std::vector<std::unique_ptr<clsMonster>> mMonsters;
 };
 

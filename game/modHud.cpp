@@ -106,6 +106,7 @@ void DrawNotice() {
   if (!gNotice) return;
   // Centred on the screen's width and at four tenths of the free height on the
   // screen's height; the offsets are then used as view coordinates.
+  // Why: docs/BEHAVIOUR.md#world-notice-screen-centred
   const double left = (gScreenWidth - gNotice->Width()) / 2.0;
   const double top = (gScreenHeight - gNotice->Height()) * 0.4;
   gNotice->BitBlt(View(), nullptr, Near(left), Near(top));

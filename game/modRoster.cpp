@@ -40,6 +40,7 @@ constexpr std::size_t kReadChunk = std::size_t{1} << 16;
 // lies in Monsters ("./sub/Ogre.gif"), compared exactly. The game writes such
 // lines only for pictures that share their bare name with another; a bare
 // file name never holds a slash, so no older line can be taken for one.
+// Why: docs/BEHAVIOUR.md#history-same-name-pictures
 constexpr std::string_view kPlacePrefix = "./";
 
 // Whether the last LoadRoster found pictures and a readable (or absent)
@@ -103,9 +104,8 @@ struct FileCloser {
 };
 
 // Hands every line of the file to onLine, in file order. A CR, a CR LF or a
-// lone LF ends a line: the game writes CR LF, and a file saved by an editor
-// that writes LF alone keeps its counts. When the file is there but cannot be
-// read, says why in *problem.
+// lone LF ends a line (Why: docs/BEHAVIOUR.md#history-lone-lf). When the file
+// is there but cannot be read, says why in *problem.
 template <typename OnLine>
 HistoryState ReadHistoryLines(const std::string& path, std::string* problem, OnLine onLine) {
   std::error_code error;
@@ -169,9 +169,8 @@ void ShowNotice(const char* relative) {
   gNotice = std::move(notice);
 }
 
-// A name whose line could never be read back is left out of the file: a comma
-// makes its line unreadable, and a CR or LF would end the line early so that
-// its tail could pass for another picture's line. A place is compared
+// A name whose line could never be read back is left out of the file
+// (Why: docs/BEHAVIOUR.md#history-unwritable-names). A place is compared
 // exactly, so it must also survive the trimming of spaces.
 bool NameFitsHistory(const std::string& name) {
   if (name.find_first_of(",\r\n") != std::string::npos || TrimSpaces(name).empty()) return false;

@@ -12,6 +12,7 @@
 // leading decimal number rounded halves to even (clamped to the 32-bit
 // range), and lets a later line for the same name (a bare name compared
 // without regard to ASCII case, a place exactly) override an earlier one.
+// Why each rule stays: docs/BEHAVIOUR.md#history-line-rules
 
 #include <string>
 

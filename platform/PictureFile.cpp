@@ -202,7 +202,7 @@ LoadedPicture LoadPictureFile(const std::string& path) {
   const bool keyed = SDL_GetColorKey(decoded, &key) == 0;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, kPixelFormat, 0);
   if (rgba != nullptr && keyed && !SDL_ISPIXELFORMAT_ALPHA(decoded->format->format)) {
-    // Make sure: mark keyed pixels transparent from the original surface.
+    // Make sure: mark keyed pixels transparent from the decoded surface.
     SDL_LockSurface(decoded);
     SDL_LockSurface(rgba);
     const int bytes = decoded->format->BytesPerPixel;

@@ -23,7 +23,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // The usual Windows faces and the free faces made with the same metrics, so
-// text lines up as it was designed whatever fontconfig's own aliases say.
+// the game's text keeps its widths whatever fontconfig's own aliases say.
 struct Alias {
   const char* windows;
   const char* free;

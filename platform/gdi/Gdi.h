@@ -1,7 +1,7 @@
 #pragma once
 // Our own small graphics device interface: device contexts, bitmaps, pens,
 // brushes, fonts and raster operations, giving the results the game's sprite
-// toolkit was designed against. Pixels are 0x00BBGGRR, which is exactly the
+// toolkit relies on. Pixels are 0x00BBGGRR, which is exactly the
 // game's colour value (red + 256 * green + 65536 * blue).
 //
 // Handles are plain pointers to objects owned by this layer; a null handle is

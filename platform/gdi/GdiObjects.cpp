@@ -311,7 +311,7 @@ LogFont GetFontDescription(HFONT font) {
 
 HBITMAP SelectBitmap(HDC dc, HBITMAP bitmap) {
   if (dc == nullptr || bitmap == nullptr) return nullptr;
-  // Like the original: a bitmap lives in one device context at a time.
+  // A bitmap lives in one device context at a time. Why: docs/BEHAVIOUR.md#gdi-one-dc-per-bitmap
   if (!bitmap->stock && bitmap->selections > 0 && dc->bitmap != bitmap) return nullptr;
   return Swap(dc->bitmap, bitmap);
 }

@@ -5,10 +5,8 @@
 // use, and kept as runs of ink. A character the face lacks is borrowed from
 // another face that has it, found through the fallback the font cache sets.
 //
-// Rendering is monochrome on purpose: a pixel is either ink or untouched,
-// never a grey blend. Text drawn into a sprite's mask must keep the mask
-// purely black and white, and the picture must get ink on exactly the same
-// pixels as the mask, which anti-aliased edges would break.
+// Rendering is monochrome on purpose, so that a sprite's mask stays black and
+// white. Why: docs/BEHAVIOUR.md#gdi-monochrome-glyphs
 
 #include <array>
 #include <cstdint>

@@ -66,7 +66,7 @@ void DrawLineDC(gdi::HDC pHDC, std::int32_t pX1, std::int32_t pY1, std::int32_t 
 void FillRectangleDC(gdi::HDC pHDC, std::int32_t pX1, std::int32_t pY1, std::int32_t pX2,
                      std::int32_t pY2, std::int32_t pColor) {
   // Reversed corners (a bar whose value is tiny or negative, a ground band
-  // below the view) fill nothing rather than the mirrored area.
+  // below the view) fill nothing. Why: docs/BEHAVIOUR.md#world-reversed-rectangles
   if (pX2 < pX1 || pY2 < pY1) return;
   const gdi::HPEN pen = gdi::CreatePen(gdi::PS_NULL, 0, 0);
   const gdi::HPEN previousPen = gdi::SelectPen(pHDC, pen);

@@ -6,6 +6,7 @@
 
 namespace {
 constexpr std::uint8_t kDownBit = 0x80;
+// Why: docs/BEHAVIOUR.md#input-any-key-to-192
 constexpr int kLastKeyForAnyKey = 192;
 }  // namespace
 
