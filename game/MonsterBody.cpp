@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/PictureFile.h"
+#include "platform/gdi/GdiHandles.h"
 
 MonsterBody::MonsterBody(std::int32_t pWidth, std::int32_t pHeight,
                          std::vector<std::int32_t> pPixels)
@@ -15,12 +16,13 @@ bool MonsterBody::Load(const std::string& pPath, std::string& pMessage, bool& pT
   *this = MonsterBody();
   platform::LoadedPicture loaded = platform::LoadPictureFile(pPath);
   pTooBig = loaded.problem == platform::PictureProblem::kTooBig;
-  if (loaded.bitmap == nullptr) {
+  const gdi::OwnedBitmap picture(loaded.bitmap);
+  if (!picture) {
     pMessage = loaded.message;
     return false;
   }
-  const gdi::Size size = gdi::GetBitmapSize(loaded.bitmap);
-  const gdi::PixelView view = gdi::GetBitmapPixels(loaded.bitmap);
+  const gdi::Size size = gdi::GetBitmapSize(picture.get());
+  const gdi::PixelView view = gdi::GetBitmapPixels(picture.get());
   mWidth = size.cx;
   mHeight = size.cy;
   mPixels.resize(static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight));
@@ -32,7 +34,6 @@ bool MonsterBody::Load(const std::string& pPath, std::string& pMessage, bool& pT
       mPixels[Index(x, y)] = static_cast<std::int32_t>(row[x] & 0xFFFFFFu);
     }
   }
-  gdi::DeleteBitmap(loaded.bitmap);
   Classify();
   return true;
 }

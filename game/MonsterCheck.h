@@ -37,7 +37,6 @@ class MonsterCheck {
   MonsterCheck(const MonsterCheck&) = delete;
   MonsterCheck& operator=(const MonsterCheck&) = delete;
 
-  Verdict GetVerdict() const { return mVerdict; }
   bool Playable() const { return mVerdict == Verdict::kPlayable; }
   // "playable", or "not playable: " and why.
   std::string VerdictText() const;

@@ -8,6 +8,7 @@
 #include "game/modGlobals.h"
 #include "platform/PngFile.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/MemoryDC.h"
 
 namespace {
 
@@ -15,32 +16,6 @@ constexpr std::int32_t kLegendLeftGap = 16;
 constexpr std::int32_t kLegendWidth = 330;
 constexpr std::int32_t kSwatch = 14;
 constexpr std::int32_t kLineHeight = 20;
-
-// A colour bitmap in a memory device context, released on every way out.
-class Canvas {
- public:
-  Canvas(std::int32_t width, std::int32_t height)
-      : dc_(gdi::CreateCompatibleDC()), bitmap_(gdi::CreateCompatibleBitmap(width, height)) {
-    if (bitmap_ != nullptr) previous_ = gdi::SelectBitmap(dc_, bitmap_);
-  }
-  ~Canvas() {
-    if (bitmap_ != nullptr) {
-      gdi::SelectBitmap(dc_, previous_);
-      gdi::DeleteBitmap(bitmap_);
-    }
-    gdi::DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  bool Ready() const { return bitmap_ != nullptr; }
-  gdi::HDC Dc() const { return dc_; }
-  gdi::HBITMAP Bitmap() const { return bitmap_; }
-
- private:
-  gdi::HDC dc_;
-  gdi::HBITMAP bitmap_;
-  gdi::HBITMAP previous_ = nullptr;
-};
 
 }  // namespace
 
@@ -108,14 +83,15 @@ bool MonsterPreview::Write(const MonsterCheck& pCheck, const std::string& pPath,
   const std::int32_t legendHeight = (static_cast<std::int32_t>(legend.size()) + 3) * kLineHeight;
   const std::int32_t width = pictureWidth + kLegendLeftGap + kLegendWidth;
   const std::int32_t height = std::max(pictureHeight, legendHeight);
-  Canvas canvas(width, height);
-  if (!canvas.Ready()) {
+  gdi::MemoryDC canvas;
+  canvas.Hold(gdi::OwnedBitmap(gdi::CreateCompatibleBitmap(width, height)));
+  if (canvas.bitmap() == nullptr) {
     pMessage = "no preview of '" + pCheck.Path() + "': the picture is too large to draw";
     return false;
   }
-  const gdi::HDC dc = canvas.Dc();
+  const gdi::HDC dc = canvas.dc();
   FillRectangleDC(dc, 0, 0, width, height, RGB(24, 24, 28));
-  const gdi::PixelView view = gdi::GetBitmapPixels(canvas.Bitmap());
+  const gdi::PixelView view = gdi::GetBitmapPixels(canvas.bitmap());
   const auto pixelRow = [&view](std::int32_t y) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(view.data) +
                                             static_cast<std::size_t>(y) * view.strideBytes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/gdi/FontCache.h"
 
@@ -29,15 +30,12 @@ FormFont& FormFont::Instance() {
 FormFont::FormFont() {
   // The face cache must outlive the fonts selected here, so it is made first.
   gdi::FontCache::Instance();
-  dc_ = gdi::CreateCompatibleDC();
+  dc_.reset(gdi::CreateCompatibleDC());
   Set("MS Sans Serif", 12, false, false);
 }
 
 FormFont::~FormFont() {
-  if (dc_ == nullptr) return;
-  if (previous_ != nullptr) gdi::SelectFont(dc_, previous_);
-  if (font_ != nullptr) gdi::DeleteFont(font_);
-  gdi::DeleteDC(dc_);
+  gdi::SelectFont(dc_.get(), previous_);
 }
 
 void FormFont::Set(const std::string& name, double points, bool bold, bool italic) {
@@ -46,32 +44,29 @@ void FormFont::Set(const std::string& name, double points, bool bold, bool itali
   description.weight = bold ? 700 : 400;
   description.italic = italic;
   description.faceName = name;
-  gdi::HFONT font = gdi::CreateFontIndirect(description);
-  if (font == nullptr || dc_ == nullptr) {
-    if (font != nullptr) gdi::DeleteFont(font);
-    return;
-  }
-  gdi::HFONT replaced = gdi::SelectFont(dc_, font);
+  gdi::OwnedFont font(gdi::CreateFontIndirect(description));
+  if (!font || !dc_) return;
+  gdi::HFONT replaced = gdi::SelectFont(dc_.get(), font.get());
   if (previous_ == nullptr) previous_ = replaced;  // the context's own font, put back at the end
-  if (font_ != nullptr) gdi::DeleteFont(font_);
-  font_ = font;
+  // The font it replaced is no longer selected, so it can be deleted.
+  font_ = std::move(font);
 }
 
 gdi::HDC FormFont::Hdc() {
-  return dc_;
+  return dc_.get();
 }
 
 float FormFont::TextWidth(std::string_view text) {
   gdi::Rect rect;
-  gdi::DrawText(dc_, text, rect, gdi::DT_CALCRECT | gdi::DT_NOCLIP);
+  gdi::DrawText(dc_.get(), text, rect, gdi::DT_CALCRECT | gdi::DT_NOCLIP);
   return static_cast<float>(rect.right - rect.left);
 }
 
 float FormFont::TextHeight(std::string_view text) {
   // Every text, even an empty one, is at least one line high.
   gdi::Rect rect;
-  gdi::DrawText(dc_, text, rect, gdi::DT_CALCRECT | gdi::DT_NOCLIP);
-  const std::int32_t line = gdi::GetTextExtent(dc_, {}).cy;
+  gdi::DrawText(dc_.get(), text, rect, gdi::DT_CALCRECT | gdi::DT_NOCLIP);
+  const std::int32_t line = gdi::GetTextExtent(dc_.get(), {}).cy;
   return static_cast<float>(std::max(rect.bottom - rect.top, line));
 }
 

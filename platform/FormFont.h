@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiHandles.h"
 
 namespace platform {
 
@@ -33,8 +34,8 @@ class FormFont {
  private:
   FormFont();
   ~FormFont();
-  gdi::HDC dc_ = nullptr;
-  gdi::HFONT font_ = nullptr;
+  gdi::OwnedDC dc_;
+  gdi::OwnedFont font_;  // deleted before dc_, once previous_ is back in it
   gdi::HFONT previous_ = nullptr;
 };
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gdi/GdiHandles.h"
+
 namespace platform {
 
 namespace {
@@ -159,20 +161,18 @@ LoadedPicture LoadGifFile(const std::string& path) {
   }
   if (transparentIndex >= 0) colours[static_cast<std::size_t>(transparentIndex)] = 0;
 
-  gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(static_cast<std::int32_t>(width),
-                                                    static_cast<std::int32_t>(height));
-  if (bitmap == nullptr) {
+  gdi::OwnedBitmap bitmap(gdi::CreateCompatibleBitmap(static_cast<std::int32_t>(width),
+                                                      static_cast<std::int32_t>(height)));
+  if (!bitmap) {
     return Problem(PictureProblem::kTooBig, "The picture '" + path + "' is too big");
   }
-  const gdi::PixelView view = gdi::GetBitmapPixels(bitmap);
+  const gdi::PixelView view = gdi::GetBitmapPixels(bitmap.get());
   // The part of each image row that lands on the screen.
   const std::int64_t endColumn = std::min<std::int64_t>(imageWidth, width - image.Left);
   std::vector<GifPixelType> line(static_cast<std::size_t>(imageWidth));
   for (const std::int32_t row : RowOrder(static_cast<std::int32_t>(imageHeight), image.Interlace)) {
     if (DGifGetLine(gif.get(), line.data(), static_cast<int>(imageWidth)) != GIF_OK) {
-      const int reason = gif->Error;
-      gdi::DeleteBitmap(bitmap);
-      return broken(reason);
+      return broken(gif->Error);
     }
     const std::int64_t y = image.Top + row;
     if (y >= height) continue;
@@ -183,7 +183,7 @@ LoadedPicture LoadGifFile(const std::string& path) {
     }
   }
   LoadedPicture result;
-  result.bitmap = bitmap;
+  result.bitmap = bitmap.release();
   return result;
 }
 

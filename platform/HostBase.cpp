@@ -17,13 +17,9 @@ std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
 
 }  // namespace
 
-HostBase::HostBase() : viewDc_(gdi::CreateCompatibleDC()) {}
+HostBase::HostBase() = default;
 
-HostBase::~HostBase() {
-  if (viewDc_ && firstBitmap_) gdi::SelectBitmap(viewDc_, firstBitmap_);
-  if (viewBitmap_) gdi::DeleteBitmap(viewBitmap_);
-  if (viewDc_) gdi::DeleteDC(viewDc_);
-}
+HostBase::~HostBase() = default;
 
 std::int32_t HostBase::ShowCursor(bool show) {
   const bool wasVisible = CursorVisible();
@@ -174,27 +170,18 @@ void HostBase::PlaceView(std::int32_t left, std::int32_t top, std::int32_t outer
   view_ = ViewRect{left, top, outerWidth, outerHeight};
   const std::int32_t width = std::max(0, outerWidth - 2);
   const std::int32_t height = std::max(0, outerHeight - 2);
-  if (viewBitmap_ && width == innerWidth_ && height == innerHeight_) return;
+  if (viewImage_.bitmap() && width == innerWidth_ && height == innerHeight_) return;
   innerWidth_ = width;
   innerHeight_ = height;
-  if (!viewDc_) return;
   // A new image starts black; a failed one (too large) leaves the view
   // without pixels, so drawing into it goes nowhere.
-  gdi::HBITMAP image =
-      (width > 0 && height > 0) ? gdi::CreateCompatibleBitmap(width, height) : nullptr;
-  if (image) {
-    gdi::HBITMAP previous = gdi::SelectBitmap(viewDc_, image);
-    if (!firstBitmap_) firstBitmap_ = previous;
-  } else if (firstBitmap_) {
-    gdi::SelectBitmap(viewDc_, firstBitmap_);
-  }
-  if (viewBitmap_) gdi::DeleteBitmap(viewBitmap_);
-  viewBitmap_ = image;
+  viewImage_.Hold(gdi::OwnedBitmap(
+      (width > 0 && height > 0) ? gdi::CreateCompatibleBitmap(width, height) : nullptr));
 }
 
 void HostBase::SetViewBackColor(gdi::COLORREF colour) {
   colour &= 0xFFFFFF;
-  if (viewDc_) gdi::SetBkColor(viewDc_, colour);
+  gdi::SetBkColor(viewImage_.dc(), colour);
   const gdi::PixelView pixels = ViewPixels();
   auto* row = static_cast<std::uint8_t*>(pixels.data);
   for (std::int32_t y = 0; y < pixels.height; ++y, row += pixels.strideBytes) {
@@ -204,7 +191,7 @@ void HostBase::SetViewBackColor(gdi::COLORREF colour) {
 }
 
 gdi::PixelView HostBase::ViewPixels() const {
-  return viewBitmap_ ? gdi::GetBitmapPixels(viewBitmap_) : gdi::PixelView{};
+  return viewImage_.bitmap() ? gdi::GetBitmapPixels(viewImage_.bitmap()) : gdi::PixelView{};
 }
 
 }  // namespace platform

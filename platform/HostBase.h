@@ -12,6 +12,7 @@
 #include "platform/Host.h"
 #include "platform/KeyTable.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/MemoryDC.h"
 
 namespace platform {
 
@@ -46,7 +47,7 @@ class HostBase : public Host {
 
   void PlaceView(std::int32_t left, std::int32_t top, std::int32_t outerWidth,
                  std::int32_t outerHeight) override;
-  gdi::HDC ViewDC() override { return viewDc_; }
+  gdi::HDC ViewDC() override { return viewImage_.dc(); }
   std::int32_t ViewInnerWidth() const override { return innerWidth_; }
   std::int32_t ViewInnerHeight() const override { return innerHeight_; }
   void SetViewBackColor(gdi::COLORREF colour) override;
@@ -105,9 +106,7 @@ class HostBase : public Host {
   ViewRect view_;
   std::int32_t innerWidth_ = 0;
   std::int32_t innerHeight_ = 0;
-  gdi::HDC viewDc_ = nullptr;
-  gdi::HBITMAP viewBitmap_ = nullptr;
-  gdi::HBITMAP firstBitmap_ = nullptr;  // the one the device context came with
+  gdi::MemoryDC viewImage_;  // the view's context and, once placed, its image
 };
 
 }  // namespace platform

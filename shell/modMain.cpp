@@ -192,10 +192,6 @@ void WaitForFrameDeadline(std::int32_t deadline) {
   }
 }
 
-std::int32_t FrameDeadline() {
-  return gFrameDeadline;
-}
-
 void ShowMouse() {
   while (Host().ShowCursor(true) <= 0) {
   }

@@ -50,7 +50,6 @@ void StartUp(std::optional<std::uint64_t> pSeed = std::nullopt);
 bool RunFramePass();  // one pass of the frame loop; false once the loop has ended
 bool ShutDown(bool pSaveHistory = true);  // false as Main
 void WaitForFrameDeadline(std::int32_t deadline);
-std::int32_t FrameDeadline();
 
 void ShowMouse();
 void HideMouse();

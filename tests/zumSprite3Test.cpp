@@ -244,6 +244,28 @@ TEST_F(zumSprite3Test, TooBigRaisesTheVideoMemoryError) {
   EXPECT_EQ(ErrorNumber([&] { s.Initialize(-1, 0, 10, 0, "", -1); }), kVideoMemoryError);
 }
 
+// An error halfway through a build (the file is decoded, then the surface's own
+// bitmap cannot be made) leaves nothing alive but the surface's context.
+TEST_F(zumSprite3Test, AFailedBuildLeavesNothingBehind) {
+  const std::string path = Gif("f.gif", 40, 25, Framed);
+  zumSprite3 s;
+  const std::int64_t empty = gdi::LiveObjectCount();
+  const struct {
+    const char* what;
+    std::int32_t width, height;
+    std::string path;
+  } cases[] = {
+      {"file", 0, 10, path}, {"too big a file", 100000, 100000, path}, {"blank", 0, 10, ""}};
+  for (const auto& c : cases) {
+    s.Initialize(-1, 40, 25, 0, path, 0);  // a whole sprite first, released by the next build
+    EXPECT_EQ(ErrorNumber([&] { s.Initialize(-1, c.width, c.height, 0, c.path, 0); }),
+              kVideoMemoryError)
+        << c.what;
+    EXPECT_EQ(gdi::LiveObjectCount(), empty) << c.what;
+    EXPECT_EQ(s.MaskHDC(), nullptr) << c.what;
+  }
+}
+
 TEST_F(zumSprite3Test, TheVideoMemoryErrorNamesThePicture) {
   const std::string huge = Bytes(
       "huge.gif", std::string("GIF89a\xFF\xFF\xFF\xFF\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 19));

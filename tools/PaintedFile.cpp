@@ -4,27 +4,26 @@
 
 #include "platform/PictureFile.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiHandles.h"
 
 bool WritePaintedGif(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
                      const PixelPainter& paint, std::string* message) {
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
-  gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(width, height);
-  if (bitmap == nullptr) {
+  const gdi::OwnedBitmap bitmap(gdi::CreateCompatibleBitmap(width, height));
+  if (!bitmap) {
     if (message)
       *message = "Can't make a bitmap of " + std::to_string(width) + " x " +
                  std::to_string(height) + " pixels";
     return false;
   }
-  const gdi::PixelView pixels = gdi::GetBitmapPixels(bitmap);
+  const gdi::PixelView pixels = gdi::GetBitmapPixels(bitmap.get());
   for (std::int32_t y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels.data) +
                                                  std::ptrdiff_t{y} * pixels.strideBytes);
     for (std::int32_t x = 0; x < width; ++x) row[x] = paint(x, y);
   }
-  const bool written = platform::SavePictureAsGif(bitmap, path.string(), message);
-  gdi::DeleteBitmap(bitmap);
-  return written;
+  return platform::SavePictureAsGif(bitmap.get(), path.string(), message);
 }
 
 std::string BmpBytes(std::int32_t width, std::int32_t height,

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiHandles.h"
+#include "platform/gdi/MemoryDC.h"
 
 namespace platform {
 
@@ -24,16 +26,9 @@ class Panel {
  public:
   Panel(std::int32_t screenWidth, std::int32_t screenHeight, const std::string& title,
         const std::string& text)
-      : dc_(gdi::CreateCompatibleDC()) {
-    gdi::LogFont description;
-    description.height = kFontHeight;
-    description.weight = 400;
-    description.faceName = "Arial";
-    font_ = gdi::CreateFontIndirect(description);
-    description.weight = 700;
-    bold_ = gdi::CreateFontIndirect(description);
-    previousFont_ = gdi::SelectFont(dc_, font_);
-
+      : font_(gdi::CreateFontIndirect(Description(400))),
+        bold_(gdi::CreateFontIndirect(Description(700))),
+        fontInUse_(dc_, font_.get()) {
     width_ = std::max<std::int32_t>(1, std::min(kWidestPanel, screenWidth - 2 * kMargin));
     const std::int32_t textWidth = std::max<std::int32_t>(1, width_ - 2 * kMargin);
     gdi::Rect measure{0, 0, textWidth, 0};
@@ -43,59 +38,53 @@ class Panel {
     height_ = std::min(std::max<std::int32_t>(1, screenHeight - 2 * kMargin),
                        kMargin + line * 2 + textHeight + line * 2 + kMargin);
 
-    bitmap_ = gdi::CreateCompatibleBitmap(width_, height_);
-    if (bitmap_ == nullptr) return;
-    previousBitmap_ = gdi::SelectBitmap(dc_, bitmap_);
+    image_.Hold(gdi::OwnedBitmap(gdi::CreateCompatibleBitmap(width_, height_)));
+    if (image_.bitmap() == nullptr) return;
     Paint(title, text, textWidth, line);
-  }
-  ~Panel() {
-    if (bitmap_ != nullptr) {
-      gdi::SelectBitmap(dc_, previousBitmap_);
-      gdi::DeleteBitmap(bitmap_);
-    }
-    gdi::SelectFont(dc_, previousFont_);
-    gdi::DeleteFont(font_);
-    gdi::DeleteFont(bold_);
-    gdi::DeleteDC(dc_);
   }
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 
   gdi::PixelView Pixels() const {
-    return bitmap_ != nullptr ? gdi::GetBitmapPixels(bitmap_) : gdi::PixelView{};
+    return image_.bitmap() != nullptr ? gdi::GetBitmapPixels(image_.bitmap()) : gdi::PixelView{};
   }
 
  private:
+  static gdi::LogFont Description(std::int32_t weight) {
+    gdi::LogFont description;
+    description.height = kFontHeight;
+    description.weight = weight;
+    description.faceName = "Arial";
+    return description;
+  }
+
   void Paint(const std::string& title, const std::string& text, std::int32_t textWidth,
              std::int32_t line) {
-    gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 2, kBorder);
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(kPanel);
-    gdi::HPEN previousPen = gdi::SelectPen(dc_, pen);
-    gdi::HBRUSH previousBrush = gdi::SelectBrush(dc_, brush);
-    gdi::Rectangle(dc_, 0, 0, width_, height_);
-    gdi::SelectBrush(dc_, previousBrush);
-    gdi::SelectPen(dc_, previousPen);
-    gdi::DeleteBrush(brush);
-    gdi::DeletePen(pen);
+    {
+      const gdi::OwnedSelection pen(dc_, gdi::CreatePen(gdi::PS_SOLID, 2, kBorder));
+      const gdi::OwnedSelection brush(dc_, gdi::CreateSolidBrush(kPanel));
+      gdi::Rectangle(dc_, 0, 0, width_, height_);
+    }
 
     gdi::SetBkMode(dc_, gdi::TRANSPARENT);
     gdi::SetTextColor(dc_, kText);
     gdi::Rect heading{kMargin, kMargin, kMargin + textWidth, kMargin + line};
-    gdi::SelectFont(dc_, bold_);
+    gdi::SelectFont(dc_, bold_.get());
     gdi::DrawText(dc_, title, heading, gdi::DT_SINGLELINE);
-    gdi::SelectFont(dc_, font_);
+    gdi::SelectFont(dc_, font_.get());
     gdi::Rect body{kMargin, kMargin + line * 2, kMargin + textWidth, height_ - kMargin - line * 2};
     gdi::DrawText(dc_, text, body, gdi::DT_WORDBREAK);
     gdi::Rect hint{kMargin, height_ - kMargin - line, kMargin + textWidth, height_ - kMargin};
     gdi::DrawText(dc_, SdlMessageScreen::kDismissHint, hint, gdi::DT_SINGLELINE);
   }
 
-  gdi::HDC dc_;
-  gdi::HFONT font_ = nullptr;
-  gdi::HFONT bold_ = nullptr;
-  gdi::HFONT previousFont_ = nullptr;
-  gdi::HBITMAP bitmap_ = nullptr;
-  gdi::HBITMAP previousBitmap_ = nullptr;
+  // Destroyed in reverse: the context's own font goes back, the context and
+  // its image go, and then the fonts, no longer selected anywhere.
+  gdi::OwnedFont font_;
+  gdi::OwnedFont bold_;
+  gdi::MemoryDC image_;
+  const gdi::HDC dc_ = image_.dc();
+  gdi::Selection<gdi::HFONT> fontInUse_;
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
 };

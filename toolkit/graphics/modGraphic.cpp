@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Numbers.h"
+#include "platform/gdi/GdiHandles.h"
 
 namespace {
 
@@ -43,24 +44,19 @@ void DrawTextDC(gdi::HDC pHDC, const std::string& pText, const std::string& pFon
   std::uint32_t format = static_cast<std::uint32_t>(pFormat);
   if (!pClip) format |= gdi::DT_NOCLIP;
 
-  const gdi::HFONT created = gdi::CreateFontIndirect(font);
-  const gdi::HFONT previous = gdi::SelectFont(pHDC, created);
+  const gdi::OwnedSelection selected(pHDC, gdi::CreateFontIndirect(font));
   const int mode = gdi::SetBkMode(pHDC, gdi::TRANSPARENT);
   gdi::SetTextColor(pHDC, static_cast<gdi::COLORREF>(pColor));
   gdi::DrawText(pHDC, pText, rect, format);
   if (mode != 0) gdi::SetBkMode(pHDC, mode);
-  if (previous != nullptr) gdi::SelectFont(pHDC, previous);
-  gdi::DeleteFont(created);
 }
 
 void DrawLineDC(gdi::HDC pHDC, std::int32_t pX1, std::int32_t pY1, std::int32_t pX2,
                 std::int32_t pY2, std::int32_t pColor, std::int32_t pWidth) {
-  const gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, pWidth, static_cast<gdi::COLORREF>(pColor));
-  const gdi::HPEN previous = gdi::SelectPen(pHDC, pen);
+  const gdi::OwnedSelection pen(
+      pHDC, gdi::CreatePen(gdi::PS_SOLID, pWidth, static_cast<gdi::COLORREF>(pColor)));
   gdi::MoveTo(pHDC, pX1, pY1);
   gdi::LineTo(pHDC, pX2, pY2);
-  if (previous != nullptr) gdi::SelectPen(pHDC, previous);
-  gdi::DeletePen(pen);
 }
 
 void FillRectangleDC(gdi::HDC pHDC, std::int32_t pX1, std::int32_t pY1, std::int32_t pX2,
@@ -68,16 +64,10 @@ void FillRectangleDC(gdi::HDC pHDC, std::int32_t pX1, std::int32_t pY1, std::int
   // Reversed corners (a bar whose value is tiny or negative, a ground band
   // below the view) fill nothing. Why: docs/BEHAVIOUR.md#world-reversed-rectangles
   if (pX2 < pX1 || pY2 < pY1) return;
-  const gdi::HPEN pen = gdi::CreatePen(gdi::PS_NULL, 0, 0);
-  const gdi::HPEN previousPen = gdi::SelectPen(pHDC, pen);
-  const gdi::HBRUSH brush = gdi::CreateSolidBrush(static_cast<gdi::COLORREF>(pColor));
-  const gdi::HBRUSH previousBrush = gdi::SelectBrush(pHDC, brush);
+  const gdi::OwnedSelection pen(pHDC, gdi::CreatePen(gdi::PS_NULL, 0, 0));
+  const gdi::OwnedSelection brush(pHDC, gdi::CreateSolidBrush(static_cast<gdi::COLORREF>(pColor)));
   // A null pen fills one pixel less each way than the corners span.
   gdi::Rectangle(pHDC, pX1, pY1, pX2 + 1, pY2 + 1);
-  if (previousBrush != nullptr) gdi::SelectBrush(pHDC, previousBrush);
-  if (previousPen != nullptr) gdi::SelectPen(pHDC, previousPen);
-  gdi::DeleteBrush(brush);
-  gdi::DeletePen(pen);
 }
 
 void ColorToRGB(std::int32_t pColor, double& pRed, double& pGreen, double& pBlue) {

@@ -101,10 +101,9 @@ void zumAnimation3::Draw(gdi::HDC dest, gdi::HDC destMask, std::int32_t left, st
                          std::int32_t width, std::int32_t height, bool stretch) {
   // Without a sheet that is a sprite there is nothing to draw.
   if (mSprite == nullptr || mSprite->MaskHDC() == nullptr) return;
-  mFrameX = mSpriteX / kPositionsPerFrame;
-  mFrameY = mSpriteY / kPositionsPerFrame;
-  const std::int32_t srcLeft = mWidth * mFrameX;
-  const std::int32_t srcTop = mHeight * mFrameY;
+  // The frame's column and row on the sheet.
+  const std::int32_t srcLeft = mWidth * (mSpriteX / kPositionsPerFrame);
+  const std::int32_t srcTop = mHeight * (mSpriteY / kPositionsPerFrame);
   auto copy = [&](gdi::HDC to, gdi::HDC from, std::uint32_t rop) {
     if (stretch) {
       gdi::StretchBlt(to, left, top, width, height, from, srcLeft, srcTop, mWidth, mHeight, rop);

@@ -66,6 +66,4 @@ class zumAnimation3 {
   std::int32_t mRotateY = 0;
   std::int32_t mWidth = 0;
   std::int32_t mHeight = 0;
-  std::int32_t mFrameX = 0;  // the frame column and row of the last blit
-  std::int32_t mFrameY = 0;
 };

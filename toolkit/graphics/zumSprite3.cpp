@@ -6,6 +6,7 @@
 #include "base/Numbers.h"
 #include "platform/FormFont.h"
 #include "platform/PictureFile.h"
+#include "platform/gdi/GdiHandles.h"
 #include "toolkit/graphics/modGraphic.h"
 
 namespace {
@@ -25,78 +26,17 @@ gdi::COLORREF Colour(std::int32_t colour) {
   return static_cast<gdi::COLORREF>(colour);
 }
 
-// A memory device context with one bitmap selected, undone on every way out
-// (an error in the middle of a rebuild must not leak).
-class ScratchDC {
- public:
-  ScratchDC() : dc_(gdi::CreateCompatibleDC()) {}
-  ~ScratchDC() {
-    if (bitmap_ != nullptr) {
-      gdi::SelectBitmap(dc_, previous_);
-      if (owned_) gdi::DeleteBitmap(bitmap_);
-    }
-    gdi::DeleteDC(dc_);
-  }
-  ScratchDC(const ScratchDC&) = delete;
-  ScratchDC& operator=(const ScratchDC&) = delete;
-  void Hold(gdi::HBITMAP bitmap, bool owned) {
-    bitmap_ = bitmap;
-    owned_ = owned;
-    previous_ = gdi::SelectBitmap(dc_, bitmap);
-  }
-  gdi::HDC dc() const { return dc_; }
-
- private:
-  gdi::HDC dc_;
-  gdi::HBITMAP bitmap_ = nullptr;
-  gdi::HBITMAP previous_ = nullptr;
-  bool owned_ = false;
-};
-
-// Pen and brush selected into a device context for one shape.
-class DrawingTools {
- public:
-  DrawingTools(gdi::HDC dc, std::int32_t penWidth, gdi::COLORREF penColour, bool withBrush,
-               gdi::COLORREF brushColour)
-      : dc_(dc) {
-    pen_ = gdi::CreatePen(gdi::PS_SOLID, penWidth, penColour);
-    previousPen_ = gdi::SelectPen(dc_, pen_);
-    if (withBrush) {
-      brush_ = gdi::CreateSolidBrush(brushColour);
-      previousBrush_ = gdi::SelectBrush(dc_, brush_);
-    }
-  }
-  ~DrawingTools() {
-    if (brush_ != nullptr) {
-      gdi::SelectBrush(dc_, previousBrush_);
-      gdi::DeleteBrush(brush_);
-    }
-    gdi::SelectPen(dc_, previousPen_);
-    gdi::DeletePen(pen_);
-  }
-  DrawingTools(const DrawingTools&) = delete;
-  DrawingTools& operator=(const DrawingTools&) = delete;
-
- private:
-  gdi::HDC dc_;
-  gdi::HPEN pen_ = nullptr;
-  gdi::HPEN previousPen_ = nullptr;
-  gdi::HBRUSH brush_ = nullptr;
-  gdi::HBRUSH previousBrush_ = nullptr;
-};
-
 // Draws text into one device context the way both the mask and the picture
 // get it: transparent background, the given colour, the font selected only
 // for this call.
 void TextInto(gdi::HDC dc, gdi::HFONT font, const std::string& text, gdi::Rect rect,
               gdi::COLORREF colour, std::uint32_t format) {
   if (dc == nullptr) return;
-  gdi::HFONT previous = gdi::SelectFont(dc, font);
+  const gdi::Selection selected(dc, font);
   const int mode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
   gdi::SetTextColor(dc, colour);
   gdi::DrawText(dc, text, rect, format);
   gdi::SetBkMode(dc, mode);
-  gdi::SelectFont(dc, previous);
 }
 
 }  // namespace
@@ -107,13 +47,10 @@ void zumSprite3::RaiseVideoMemory(const std::string& pPicture) {
   throw GameError(kVideoMemoryError, text);
 }
 
-zumSprite3::zumSprite3() : mMainHDC(gdi::CreateCompatibleDC()) {}
+zumSprite3::zumSprite3() = default;
 
-zumSprite3::~zumSprite3() {
-  Terminate();
-  if (mMaskHDC != nullptr) gdi::DeleteDC(mMaskHDC);
-  gdi::DeleteDC(mMainHDC);
-}
+// The members release picture, mask and both device contexts.
+zumSprite3::~zumSprite3() = default;
 
 // --- building -------------------------------------------------------------
 
@@ -122,73 +59,75 @@ void zumSprite3::Refresh(bool pTerminate) {
   if (!mPath.empty()) {
     LoadFile();
   } else {
-    if (mPicture == nullptr) {
-      mPicture = gdi::CreateCompatibleBitmap(mWidth, mHeight);
-      if (mPicture == nullptr) RaiseVideoMemory(mPath);
-      mPicturePrevious = gdi::SelectBitmap(mMainHDC, mPicture);
+    if (mMain.bitmap() == nullptr) {
+      gdi::OwnedBitmap picture(gdi::CreateCompatibleBitmap(mWidth, mHeight));
+      if (!picture) RaiseVideoMemory(mPath);
+      mMain.Hold(std::move(picture));
     }
     if (mSprite == 0 || mBackColor >= 0) DrawRectangle(0, 0, mWidth, mHeight, mBackColor);
   }
   if (mSprite != 0) BuildMask();
-  if (mSprite == 0 && mMaskHDC != nullptr) {
+  if (mSprite == 0 && mMask) {
     throw GameError(kFileError, "Can't reverse the sprite process!");
   }
 }
 
 void zumSprite3::LoadFile() {
   platform::LoadedPicture loaded = platform::LoadPictureFile(mPath);
-  ScratchDC loading;
-  if (loaded.bitmap == nullptr) {
+  gdi::OwnedBitmap file(loaded.bitmap);
+  gdi::MemoryDC loading;
+  if (!file) {
     if (loaded.problem == platform::PictureProblem::kTooBig) RaiseVideoMemory(mPath);
     if (loaded.missing) throw GameError(kFileError, "Can't find file '" + mPath + "'.");
     // The file is there: the decoder's own words say what is wrong with it.
     throw GameError(kFileError, loaded.message + ".");
   }
-  loading.Hold(loaded.bitmap, true);
-  const gdi::Size size = gdi::GetBitmapSize(loaded.bitmap);
+  loading.Hold(std::move(file));
+  const gdi::Size size = gdi::GetBitmapSize(loading.bitmap());
   if (mAutoSize != 0) {
     mWidth = size.cx;
     mHeight = size.cy;
   }
   mAutoSize = 0;
-  mPicture = gdi::CreateCompatibleBitmap(mWidth, mHeight);
-  if (mPicture == nullptr) RaiseVideoMemory(mPath);
-  mPicturePrevious = gdi::SelectBitmap(mMainHDC, mPicture);
-  gdi::StretchBlt(mMainHDC, 0, 0, mWidth, mHeight, loading.dc(), 0, 0, size.cx, size.cy,
+  gdi::OwnedBitmap picture(gdi::CreateCompatibleBitmap(mWidth, mHeight));
+  if (!picture) RaiseVideoMemory(mPath);
+  mMain.Hold(std::move(picture));
+  gdi::StretchBlt(MainHDC(), 0, 0, mWidth, mHeight, loading.dc(), 0, 0, size.cx, size.cy,
                   gdi::SRCCOPY);
 }
 
 void zumSprite3::BuildMask() {
-  if (mMaskHDC == nullptr) {
-    mMaskHDC = gdi::CreateCompatibleDC();
-    mMask = gdi::CreateCompatibleBitmap(mWidth, mHeight);
-    if (mMask == nullptr) RaiseVideoMemory(mPath);
-    mMaskPrevious = gdi::SelectBitmap(mMaskHDC, mMask);
+  if (!mMask) {
+    // The context stays even when its bitmap cannot be made: Terminate ends both.
+    mMask.emplace();
+    gdi::OwnedBitmap mask(gdi::CreateCompatibleBitmap(mWidth, mHeight));
+    if (!mask) RaiseVideoMemory(mPath);
+    mMask->Hold(std::move(mask));
   }
-  ScratchDC mono;
-  gdi::HBITMAP bits = gdi::CreateMonochromeBitmap(mWidth, mHeight);
-  if (bits == nullptr) RaiseVideoMemory(mPath);
-  mono.Hold(bits, true);
+  gdi::MemoryDC mono;
+  gdi::OwnedBitmap bits(gdi::CreateMonochromeBitmap(mWidth, mHeight));
+  if (!bits) RaiseVideoMemory(mPath);
+  mono.Hold(std::move(bits));
 
   if (mTransparentColor == -1) {
-    mTransparentColor = static_cast<std::int32_t>(gdi::GetPixel(mMainHDC, 0, 0));
+    mTransparentColor = static_cast<std::int32_t>(gdi::GetPixel(MainHDC(), 0, 0));
   }
   // 1 where the picture has the transparent colour.
-  gdi::SetBkColor(mMainHDC, Colour(mTransparentColor));
-  gdi::BitBlt(mono.dc(), 0, 0, mWidth, mHeight, mMainHDC, 0, 0, gdi::SRCCOPY);
+  gdi::SetBkColor(MainHDC(), Colour(mTransparentColor));
+  gdi::BitBlt(mono.dc(), 0, 0, mWidth, mHeight, MainHDC(), 0, 0, gdi::SRCCOPY);
   // The mask: 1 becomes white (transparent), 0 black (opaque). The text
   // colours are held black for the two copies, so that a colour left by text
   // drawing can never leak into mask or picture.
-  gdi::SetBkColor(mMaskHDC, kWhite);
-  const gdi::COLORREF maskText = gdi::SetTextColor(mMaskHDC, kBlack);
-  gdi::BitBlt(mMaskHDC, 0, 0, mWidth, mHeight, mono.dc(), 0, 0, gdi::SRCCOPY);
-  gdi::SetTextColor(mMaskHDC, maskText);
+  gdi::SetBkColor(MaskHDC(), kWhite);
+  const gdi::COLORREF maskText = gdi::SetTextColor(MaskHDC(), kBlack);
+  gdi::BitBlt(MaskHDC(), 0, 0, mWidth, mHeight, mono.dc(), 0, 0, gdi::SRCCOPY);
+  gdi::SetTextColor(MaskHDC(), maskText);
   // Now 1 marks the opaque pixels; ANDing blackens the transparent ones.
   gdi::BitBlt(mono.dc(), 0, 0, mWidth, mHeight, nullptr, 0, 0, gdi::DSTINVERT);
-  gdi::SetBkColor(mMainHDC, kWhite);
-  const gdi::COLORREF mainText = gdi::SetTextColor(mMainHDC, kBlack);
-  gdi::BitBlt(mMainHDC, 0, 0, mWidth, mHeight, mono.dc(), 0, 0, gdi::SRCAND);
-  gdi::SetTextColor(mMainHDC, mainText);
+  gdi::SetBkColor(MainHDC(), kWhite);
+  const gdi::COLORREF mainText = gdi::SetTextColor(MainHDC(), kBlack);
+  gdi::BitBlt(MainHDC(), 0, 0, mWidth, mHeight, mono.dc(), 0, 0, gdi::SRCAND);
+  gdi::SetTextColor(MainHDC(), mainText);
 }
 
 void zumSprite3::Initialize(bool pSprite, std::int32_t pWidth, std::int32_t pHeight,
@@ -206,20 +145,8 @@ void zumSprite3::Initialize(bool pSprite, std::int32_t pWidth, std::int32_t pHei
 }
 
 void zumSprite3::Terminate() {
-  if (mPicture != nullptr) {
-    gdi::SelectBitmap(mMainHDC, mPicturePrevious);
-    gdi::DeleteBitmap(mPicture);
-    mPicture = nullptr;
-  }
-  if (mMask != nullptr || mMaskHDC != nullptr) {
-    if (mMask != nullptr) {
-      gdi::SelectBitmap(mMaskHDC, mMaskPrevious);
-      gdi::DeleteBitmap(mMask);
-      mMask = nullptr;
-    }
-    gdi::DeleteDC(mMaskHDC);
-    mMaskHDC = nullptr;
-  }
+  mMain.Release();
+  mMask.reset();
 }
 
 // --- properties that rebuild ------------------------------------------------
@@ -331,40 +258,41 @@ void zumSprite3::DrawText(const std::string& pText, std::int32_t pLeft, std::int
   const gdi::Rect rect{pLeft, pTop, pRight > 0 ? pRight : mWidth - pLeft,
                        pBottom > 0 ? pBottom : mHeight - pTop};
   const std::uint32_t format = static_cast<std::uint32_t>(pStyle) + gdi::DT_NOCLIP;
-  gdi::HFONT created = gdi::CreateFontIndirect(font);
-  if (mSprite != 0) TextInto(mMaskHDC, created, pText, rect, kBlack, format);
-  TextInto(mMainHDC, created, pText, rect, Colour(pColor), format);
-  gdi::DeleteFont(created);
+  const gdi::OwnedFont created(gdi::CreateFontIndirect(font));
+  if (mSprite != 0) TextInto(MaskHDC(), created.get(), pText, rect, kBlack, format);
+  TextInto(MainHDC(), created.get(), pText, rect, Colour(pColor), format);
 }
 
 // --- pixels and shapes -------------------------------------------------------------
 
 std::int32_t zumSprite3::GetPixel(std::int32_t pLeft, std::int32_t pTop) {
-  if (mSprite != 0 && gdi::GetPixel(mMaskHDC, pLeft, pTop) != 0) return kTransparent;
-  return static_cast<std::int32_t>(gdi::GetPixel(mMainHDC, pLeft, pTop));
+  if (mSprite != 0 && gdi::GetPixel(MaskHDC(), pLeft, pTop) != 0) return kTransparent;
+  return static_cast<std::int32_t>(gdi::GetPixel(MainHDC(), pLeft, pTop));
 }
 
 void zumSprite3::DrawPixel(std::int32_t pLeft, std::int32_t pTop, std::int32_t pColor) {
   if (mSprite != 0) {
     if (pColor == kTransparent) {
-      gdi::SetPixel(mMaskHDC, pLeft, pTop, kWhite);
+      gdi::SetPixel(MaskHDC(), pLeft, pTop, kWhite);
       pColor = kBlack;
     } else {
-      gdi::SetPixel(mMaskHDC, pLeft, pTop, kBlack);
+      gdi::SetPixel(MaskHDC(), pLeft, pTop, kBlack);
     }
   }
-  gdi::SetPixel(mMainHDC, pLeft, pTop, Colour(pColor));
+  gdi::SetPixel(MainHDC(), pLeft, pTop, Colour(pColor));
 }
 
 template <typename Primitive>
 void zumSprite3::DrawShape(std::int32_t penWidth, std::int32_t penColor, bool withBrush,
                            std::int32_t brushColor, Primitive primitive) {
-  if (mSprite != 0 && mMaskHDC != nullptr) {
-    DrawingTools tools(mMaskHDC, penWidth, kBlack, withBrush, kBlack);
-    primitive(mMaskHDC);
-  }
-  DrawingTools tools(mMainHDC, penWidth, Colour(penColor), withBrush, Colour(brushColor));
-  primitive(mMainHDC);
+  // A pen, and a brush for the filled shapes, made for one device context.
+  const auto drawInto = [&](gdi::HDC dc, gdi::COLORREF pen, gdi::COLORREF brush) {
+    const gdi::OwnedSelection penInUse(dc, gdi::CreatePen(gdi::PS_SOLID, penWidth, pen));
+    const gdi::OwnedSelection brushInUse(dc, withBrush ? gdi::CreateSolidBrush(brush) : nullptr);
+    primitive(dc);
+  };
+  if (mSprite != 0 && mMask) drawInto(MaskHDC(), kBlack, kBlack);
+  drawInto(MainHDC(), Colour(penColor), Colour(brushColor));
 }
 
 void zumSprite3::DrawLine(std::int32_t pX1, std::int32_t pY1, std::int32_t pX2, std::int32_t pY2,
@@ -414,7 +342,7 @@ void zumSprite3::Blt(gdi::HDC dest, gdi::HDC destMask, std::int32_t destLeft, st
                      std::int32_t srcTop, std::int32_t srcWidth, std::int32_t srcHeight,
                      std::uint32_t paint, bool stretch) {
   // A released surface has nothing to give.
-  if (mPicture == nullptr) return;
+  if (mMain.bitmap() == nullptr) return;
   auto copy = [&](gdi::HDC to, gdi::HDC from, std::uint32_t rop) {
     if (stretch) {
       gdi::StretchBlt(to, destLeft, destTop, destWidth, destHeight, from, srcLeft, srcTop, srcWidth,
@@ -426,18 +354,18 @@ void zumSprite3::Blt(gdi::HDC dest, gdi::HDC destMask, std::int32_t destLeft, st
   if (mSprite != 0) {
     if (destMask == nullptr && !stretch) {
       // The mask's AND and the picture's OR onto one destination, in one pass.
-      gdi::SpriteBlt(dest, destLeft, destTop, destWidth, destHeight, mMaskHDC, mMainHDC, srcLeft,
+      gdi::SpriteBlt(dest, destLeft, destTop, destWidth, destHeight, MaskHDC(), MainHDC(), srcLeft,
                      srcTop);
       return;
     }
-    copy(destMask != nullptr ? destMask : dest, mMaskHDC, gdi::SRCAND);
-    copy(dest, mMainHDC, gdi::SRCPAINT);
+    copy(destMask != nullptr ? destMask : dest, MaskHDC(), gdi::SRCAND);
+    copy(dest, MainHDC(), gdi::SRCPAINT);
   } else {
     if (destMask != nullptr) {
       gdi::BitBlt(destMask, destLeft, destTop, destWidth, destHeight, nullptr, 0, 0,
                   gdi::BLACKNESS);
     }
-    copy(dest, mMainHDC, paint);
+    copy(dest, MainHDC(), paint);
   }
 }
 

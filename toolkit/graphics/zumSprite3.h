@@ -7,11 +7,13 @@
 
 #include <any>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/MemoryDC.h"
 
 class zumSprite3 {
  public:
@@ -77,8 +79,9 @@ class zumSprite3 {
   // Releases picture and mask at once; the object and its fields live on.
   void Terminate();
 
-  gdi::HDC MainHDC() const { return mMainHDC; }
-  gdi::HDC MaskHDC() const { return mMaskHDC; }
+  gdi::HDC MainHDC() const { return mMain.dc(); }
+  // Null until the surface is first built as a sprite, and after Terminate.
+  gdi::HDC MaskHDC() const { return mMask ? mMask->dc() : nullptr; }
 
   std::int32_t Width() const { return mWidth; }
   void Width(std::int32_t pWidth);
@@ -158,12 +161,8 @@ class zumSprite3 {
   void BuildMask();
 
   std::int16_t mSprite = 0;
-  gdi::HDC mMainHDC = nullptr;
-  gdi::HBITMAP mPicture = nullptr;
-  gdi::HBITMAP mPicturePrevious = nullptr;
-  gdi::HDC mMaskHDC = nullptr;
-  gdi::HBITMAP mMask = nullptr;
-  gdi::HBITMAP mMaskPrevious = nullptr;
+  gdi::MemoryDC mMain;                 // the picture; its bitmap lives until Terminate
+  std::optional<gdi::MemoryDC> mMask;  // the mask, from the first build as a sprite to Terminate
   std::int32_t mWidth = 0;
   std::int32_t mHeight = 0;
   std::int32_t mBackColor = 0;
