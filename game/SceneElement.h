@@ -15,9 +15,11 @@ struct SceneElement {
   double Y = 0;
   double Depth = 0;   // parallax: 1 moves with the world, less is farther away
   double SpeedX = 0;  // drift per frame, scaled by Depth
+  double SpeedY = 0;
   bool FixedX = false;
   bool FixedY = false;
   bool TileX = false;   // repeated side by side across the screen
+  bool TileY = false;   // repeated one below the other
   double ShowFrom = 0;  // date-times (days): shown strictly between the two
   double ShowUntil = 0;
   std::int32_t Type = 0;  // 0: a picture

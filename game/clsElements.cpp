@@ -173,6 +173,7 @@ void clsElements::Move() {
         element.Picture = LoadPlainSprites(element.PictureFile);
       }
       if (element.SpeedX != 0) element.X = Wrap(element.X + element.SpeedX * element.Depth);
+      if (element.SpeedY != 0) element.Y = Wrap(element.Y + element.SpeedY * element.Depth);
     } else if (Host().Now() > element.ShowFrom && element.Picture && !element.PictureFile.empty()) {
       // A title card that has had its time.
       element.Picture->Terminate();
@@ -208,12 +209,19 @@ void clsElements::Draw() {
     const double freeY =
         Int(element.Y * element.Depth * gBlockHeight - Int(ph / 2.0) + gViewCentreY -
             0.15 * gViewHeight * (element.Depth - 1) - gCameraY * element.Depth);
-    const double top = element.FixedY ? element.Y : freeY;
-    const std::int32_t y = RoundToEven(Int(top / gSnapY) * gSnapY);
+    double top = element.FixedY ? element.Y : freeY;
+    std::int32_t rows = 1;
+    if (element.TileY) {
+      top = ModDividendSign(RoundToEven(top), ph) - ph;
+      rows = static_cast<std::int32_t>(Int((gScreenHeight - top) / ph)) + 1;
+    }
 
     for (std::int32_t j = 1; j <= columns; ++j) {
       const std::int32_t x = RoundToEven(Int(((j - 1) * pw + left) / gSnapX) * gSnapX);
-      picture.BitBlt(view, nullptr, x, y);
+      for (std::int32_t k = 1; k <= rows; ++k) {
+        const std::int32_t y = RoundToEven(Int(((k - 1) * ph + top) / gSnapY) * gSnapY);
+        picture.BitBlt(view, nullptr, x, y);
+      }
     }
   }
 }

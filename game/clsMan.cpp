@@ -211,6 +211,11 @@ void clsMan::PlayingStep() {
     Die(1);
     if (mState != 1) return;
   }
+  // 2. A vertical speed handed in from outside.
+  if (mStoremY != 0) {
+    mSY = mStoremY;
+    mStoremY = 0;
+  }
   // 3. Damping.
   mSX *= 0.75;
   mSY *= 0.99;
