@@ -107,7 +107,7 @@ class MonsterWorld {
   // Active and standing on the ground just right of the man, at rest.
   void StandBesideTheMan() {
     clsMonster& monster = Monster();
-    monster.mState = 2;
+    monster.mState = clsMonster::kActive;
     monster.mX = 10;
     monster.mY = 1 - monster.mHeight;
     monster.mSX = 0;

@@ -53,11 +53,11 @@ class Bot {
     if (!frmMain) return {};
     const clsMan& man = *frmMain->mMan;
     const clsMonster& monster = frmMain->Monster(1);
-    if (man.mState != 1) {
+    if (man.mState != clsMan::kAlive) {
       ++dead_;
       return {FlyKey(dead_)};
     }
-    if (monster.mState != 2) return {};
+    if (monster.mState != clsMonster::kActive) return {};
     // After a long enough fight, let go and walk into the monster's face.
     if (man.mAttachMonster != 0) ++fought_;
     if (fought_ > 600) return {kRight};

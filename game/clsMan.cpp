@@ -71,7 +71,7 @@ bool KeyUp(std::uint8_t key) {
 void clsMan::Initialize() {
   *this = clsMan{};
   mStrength = 100;
-  mState = 1;
+  mState = kAlive;
 }
 
 bool clsMan::Attached(double pX, double pY) const {
@@ -149,12 +149,12 @@ void clsMan::SwordHit() {
   monster.mHitTotal = RoundToEven(monster.mHitTotal - mSwordCounter);
   if (monster.mHitTotal <= 0) {
     monster.mHitTotal = 0;
-    monster.mState = 3;
+    monster.mState = clsMonster::kSinking;
   }
 }
 
 void clsMan::Die(std::int32_t pType) {
-  mState = 2;
+  mState = kDead;
   CueSound(GameSound::Death, mX, mY, pType);
 
   if (pType == 1) {
@@ -193,12 +193,12 @@ void clsMan::Die(std::int32_t pType) {
 
   clsMonster& monster = TheMonster();
   monster.mSY = 0;
-  monster.mState = 1;
+  monster.mState = clsMonster::kRising;
   monster.mMonsterMoveIndex = 1;
 }
 
 void clsMan::Move() {
-  if (mState == 1 && gMonstersLeft != 0) {
+  if (mState == kAlive && gMonstersLeft != 0) {
     PlayingStep();
   } else {
     FreeFlightStep();
@@ -209,7 +209,7 @@ void clsMan::PlayingStep() {
   // 1. Crushed: the monster moved into his cell and could not shove him aside.
   if (Query(mX, mY) != kEmpty) {
     Die(1);
-    if (mState != 1) return;
+    if (mState != kAlive) return;
   }
   // 2. A vertical speed handed in from outside.
   if (mStoremY != 0) {
@@ -459,7 +459,7 @@ void clsMan::FreeFlightStep() {
 }
 
 void clsMan::Draw() {
-  if (mState != 1 || gMonstersLeft == 0) return;
+  if (mState != kAlive || gMonstersLeft == 0) return;
   const gdi::HDC dc = platform::CurrentHost().ViewDC();
 
   const auto cellLeft = [](double cx) { return RoundToEven(cx * gBlockWidth + gScrollX); };

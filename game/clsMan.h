@@ -20,7 +20,11 @@ class clsMan {
   std::int32_t mSwordLength = 0;
   double mSwordCounter = 0;
   double mStrength = 0;
-  std::int32_t mState = 0;
+  // What mState holds; the state dump prints the number.
+  static constexpr std::int32_t kNotStarted = 0;  // before Initialize
+  static constexpr std::int32_t kAlive = 1;       // runs, climbs and fights
+  static constexpr std::int32_t kDead = 2;        // crushed or killed: the view flies freely
+  std::int32_t mState = kNotStarted;
   bool mLight = false;
 
   void Initialize();

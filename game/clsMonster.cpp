@@ -125,7 +125,7 @@ void clsMonster::Initialize() {
   mMoveCounter2 = 0;
   mHitPoint = kPhaseHitPoints;
   mHitTotal = kTotalHitPoints;
-  mState = 1;
+  mState = kRising;
   mMonsterMoveIndex = 1;
   mDirX = 2 * Int(2 * Rnd()) - 1;
 }
@@ -307,7 +307,7 @@ void clsMonster::Draw() {
 // --- motion -------------------------------------------------------------------------
 
 void clsMonster::MonsterMotion() {
-  if (mState != 2) return;
+  if (mState != kActive) return;
   const std::int32_t m = MonsterMove(mMonsterMoveIndex);
   const bool standing = Int(mY) + mHeight > 0 && mSY >= 0;
   const auto edgeCheck = [this] {
@@ -396,11 +396,11 @@ void clsMonster::Move() {
   mSX = mSX * 0.99;
   mSY = mSY * 0.99;
 
-  if (mState == 1) {
+  if (mState == kRising) {
     mSY = mSY - 0.025;
-  } else if (mState == 2) {
+  } else if (mState == kActive) {
     MonsterMotion();
-  } else if (mState == 3) {
+  } else if (mState == kSinking) {
     // Shaking, with dust rising from the ground along the middle two thirds.
     const double w = mWidth;
     for (int puff = 0; puff < 2; ++puff) {
@@ -433,13 +433,13 @@ void clsMonster::Move() {
   mX = mX + mSX;
 
   bool landed = false;
-  if (mState == 1) {
+  if (mState == kRising) {
     mY = mY + mSY;
     // Out of the ground: a floater once its top part shows, others once the
     // bottom row has cleared the surface.
     const double emerged = mFloating ? mHeight * 0.15 : mHeight;
-    if (Int(mY) + mSY + emerged < 0) mState = 2;
-  } else if (mState == 2) {
+    if (Int(mY) + mSY + emerged < 0) mState = kActive;
+  } else if (mState == kActive) {
     if (!mFloating && Int(mY) + mSY + mHeight > 0 && mSY >= 0) {
       if (mSY > kThudFall) {
         CueSound(GameSound::Thud, mX + mWidth / 2.0, 0, static_cast<double>(mWidth) * mHeight);
@@ -448,7 +448,7 @@ void clsMonster::Move() {
       landed = true;
     }
     mY = mY + mSY;
-  } else if (mState == 3) {
+  } else if (mState == kSinking) {
     mY = mY + 1;
   } else {
     platform::CurrentHost().MessageBox("Error:clsMonster:mState not taken into account!");
@@ -462,8 +462,8 @@ void clsMonster::Move() {
     mSY = 0;
   }
 
-  if (Int(mY) + mSY > kSinkDepth && mState == 3) {
-    if (Man().mState == 1) {
+  if (Int(mY) + mSY > kSinkDepth && mState == kSinking) {
+    if (Man().mState == clsMan::kAlive) {
       RecordDefeat(mFileName);
       CueSound(GameSound::Fanfare, mX + mWidth / 2.0, 0);
     }
@@ -477,7 +477,7 @@ void clsMonster::Move() {
 // and his next frame finds himself crushed.
 void clsMonster::CarryMan(double oldX, double oldY) {
   clsMan& man = Man();
-  if (man.mState != 1) return;
+  if (man.mState != clsMan::kAlive) return;
   forms::frmMain& world = *frmMain;
   if (world.GetColour(man.mX, man.mY) == kEmpty && man.mAttachMonster == 0) return;
   const double dx = CellStep(oldX, mX);

@@ -23,7 +23,12 @@ class clsMonster {
   double mSX = 0;
   double mSY = 0;  // negative is upward
   double mDirX = 0;
-  std::int32_t mState = 0;  // 1 rising, 2 active, 3 defeated and sinking
+  // What mState holds; the state dump prints the number.
+  static constexpr std::int32_t kNotBuilt = 0;  // before the first picture
+  static constexpr std::int32_t kRising = 1;    // comes up out of the ground
+  static constexpr std::int32_t kActive = 2;    // moves as its motion code says
+  static constexpr std::int32_t kSinking = 3;   // defeated: shakes and sinks
+  std::int32_t mState = kNotBuilt;
   std::int32_t mHitPoint = 0;
   std::int32_t mHitTotal = 0;
   std::string mFileName;  // empty once every picture has been defeated

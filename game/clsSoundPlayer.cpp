@@ -201,7 +201,7 @@ void clsSoundPlayer::Follow(GameSound pSound, double pGain, double pPan, double 
 void clsSoundPlayer::FollowWorld() {
   if (!frmMain || !frmMain->mMan) return;
   const clsMan& man = *frmMain->mMan;
-  const bool alive = man.mState == 1 && gMonstersLeft != 0;
+  const bool alive = man.mState == clsMan::kAlive && gMonstersLeft != 0;
   double pan = 0;
   double gain = 1;
   Place(man.mX, man.mY, pan, gain);
@@ -214,7 +214,7 @@ void clsSoundPlayer::FollowWorld() {
          (100 - man.mStrength) * 0.6);
 
   const clsMonster& monster = frmMain->Monster(1);
-  const bool sinking = monster.mState == 3 && !monster.mFileName.empty();
+  const bool sinking = monster.mState == clsMonster::kSinking && !monster.mFileName.empty();
   mSinkGain = Toward(mSinkGain, sinking ? 0.8 : 0);
   double monsterPan = 0;
   double monsterGain = 1;

@@ -263,7 +263,7 @@ TEST(DefaultMonsters, AGameDefeatsThemAllInOrder) {
       if (i == 70) game.Release(kZ);
       RunFramePass();
     }
-    ASSERT_TRUE(game.RunUntil([&] { return monster.mState == 3; }, 5))
+    ASSERT_TRUE(game.RunUntil([&] { return monster.mState == clsMonster::kSinking; }, 5))
         << "man " << frmMain->mMan->mState << " at " << frmMain->mMan->mX << ", "
         << frmMain->mMan->mY << " holding " << frmMain->mMan->mAttachMonster << "; monster at "
         << monster.mX << ", " << monster.mY << " hit total " << monster.mHitTotal;

@@ -41,7 +41,7 @@ class FightTest : public ::testing::Test {
     monster.mX = 0;
     monster.mY = -39;
     monster.mSX = monster.mSY = 0;
-    monster.mState = 2;
+    monster.mState = clsMonster::kActive;
     frmMain->mParticles->Initialize();
     Man().Initialize();
     SetKeys({});
@@ -183,7 +183,7 @@ TEST_F(FightTest, AWoundThatEmptiesAPhaseMarksTheFleshAroundHimAndChangesTheMoti
   EXPECT_EQ(Monster().mHitPoint, 400);
   EXPECT_EQ(Monster().mHitTotal, 1170);
   EXPECT_EQ(Monster().mMonsterMoveIndex, 2);
-  EXPECT_EQ(Monster().mState, 2);
+  EXPECT_EQ(Monster().mState, clsMonster::kActive);
   EXPECT_EQ(LiveParticles(), 25);
   EXPECT_EQ(frmMain->mParticles->Slot(1).Color, 0);
   // 12 cells either side of the man turn mark green, the rest stays white.
@@ -208,7 +208,7 @@ TEST_F(FightTest, AWoundAfterTheFKeyTookTheTotalBelowZeroDefeatsTheMonster) {
   PlaceMan(10.5, -10);
   Strike(1, 0, 60);
   EXPECT_EQ(Monster().mHitTotal, 0);
-  EXPECT_EQ(Monster().mState, 3);
+  EXPECT_EQ(Monster().mState, clsMonster::kSinking);
 }
 
 TEST_F(FightTest, AStrikeOutOfThePictureHitsNothing) {
@@ -385,17 +385,17 @@ TEST_F(FightTest, DeathThrowsParticlesPutsUpTheNoticeAndSendsTheMonsterBackToRis
     frmMain->mParticles->Initialize();
     gNotice.reset();
     Man().Initialize();
-    Monster().mState = 3;
+    Monster().mState = clsMonster::kSinking;
     Monster().mHitTotal = 0;
     Monster().mMonsterMoveIndex = 3;
     Monster().mSY = 1;
     Man().Die(c.type);
-    EXPECT_EQ(Man().mState, 2);
+    EXPECT_EQ(Man().mState, clsMan::kDead);
     EXPECT_EQ(LiveParticles(), c.particles) << c.type;
     EXPECT_EQ(frmMain->mParticles->Slot(1).Color, c.colour) << c.type;
     ASSERT_NE(gNotice, nullptr);
     EXPECT_EQ(gNotice->Width(), 100) << "the death notice";
-    EXPECT_EQ(Monster().mState, 1);
+    EXPECT_EQ(Monster().mState, clsMonster::kRising);
     EXPECT_EQ(Monster().mMonsterMoveIndex, 1);
     EXPECT_EQ(Monster().mSY, 0);
     EXPECT_EQ(Monster().mHitTotal, 0) << "a sinking monster keeps its total";
@@ -413,7 +413,7 @@ TEST_F(FightTest, RunningIntoRedAtACornerDiesThreeTimesInOneStep) {
   Man().mSY = 0.3;
   SetKeys({kLeft});
   Man().Move();
-  EXPECT_EQ(Man().mState, 2);
+  EXPECT_EQ(Man().mState, clsMan::kDead);
   EXPECT_EQ(LiveParticles(), 300);
 }
 
@@ -421,7 +421,7 @@ TEST_F(FightTest, ACrushedManDiesAtTheStartOfHisStep) {
   Paint(20, -5, kWhite);
   PlaceMan(20.5, -5);
   Man().Move();
-  EXPECT_EQ(Man().mState, 2);
+  EXPECT_EQ(Man().mState, clsMan::kDead);
   EXPECT_EQ(LiveParticles(), 200);
 }
 

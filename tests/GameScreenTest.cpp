@@ -285,7 +285,7 @@ TEST_F(GameScreenTest, AManInsideSolidGroundIsCrushedAndNothingElseMoves) {
   PlaceMan(0.5, 1.0);
   Man().mSX = 0.3;
   Man().Move();
-  EXPECT_EQ(Man().mState, 2);
+  EXPECT_EQ(Man().mState, clsMan::kDead);
   EXPECT_EQ(Man().mX, 0.5);
   EXPECT_EQ(Man().mSX, 0.3);
 }
@@ -349,7 +349,7 @@ TEST_F(GameScreenTest, TheBladeShowsForTenFramesBrighteningThenIsCleared) {
 TEST_F(GameScreenTest, ADeadManIsNotDrawnAndHisBladeWaits) {
   ClearView();
   PlaceMan(0.5, 0);
-  Man().mState = 2;
+  Man().mState = clsMan::kDead;
   Man().mSwordLength = 3;
   Man().Draw();
   EXPECT_EQ(Man().SwordShowFrames(), 0);

@@ -128,7 +128,8 @@ class Player {
       monster.mX = Int(man.mX) + 10;
       landedFrames_ = 0;
     }
-    landedFrames_ = monster.mState == 2 && monster.mSY == 0 ? landedFrames_ + 1 : 0;
+    landedFrames_ =
+        monster.mState == clsMonster::kActive && monster.mSY == 0 ? landedFrames_ + 1 : 0;
     ++count_;
     switch (step_) {
       case 0:  // wait for the monster to stand
@@ -153,9 +154,9 @@ class Player {
         if (count_ < 125) return Nothing();
         return ++strikes_ < 4 ? Next(5, {kZ}) : Next(6, {});
       case 6:  // wait for the next monster to hop and land, then run into its red face
-        if (man.mState != 1) return Next(7, {});
+        if (man.mState != clsMan::kAlive) return Next(7, {});
         if (monster.mFileName.find("Spiky") == std::string::npos) return Nothing();
-        if (monster.mState == 2 && monster.mSY != 0) ++airFrames_;
+        if (monster.mState == clsMonster::kActive && monster.mSY != 0) ++airFrames_;
         if (airFrames_ < 20 || landedFrames_ < 10) return Nothing();
         if (!broughtBack_) monster.mX = Int(man.mX) + 4;  // it hopped away
         broughtBack_ = true;
@@ -238,8 +239,8 @@ std::vector<Heard> Events(const Snapshot& was, const Snapshot& now, bool first, 
       GameSound::LandSoft);
   // A footfall every three cells he runs across the ground; the monster
   // shoving him is no step of his.
-  const bool ran = was.manState == 1 && was.landed == 15 && now.landed == 15 && was.attach == 0 &&
-                   now.attach == 0 && std::fabs(now.sx) > 0.005 &&
+  const bool ran = was.manState == clsMan::kAlive && was.landed == 15 && now.landed == 15 &&
+                   was.attach == 0 && now.attach == 0 && std::fabs(now.sx) > 0.005 &&
                    Int(was.x + now.sx) != Int(was.x);
   add(ran && cellsRun++ % 3 == 0, GameSound::Step);
   add(was.attach == 0 && now.attach != 0, GameSound::Hold);
@@ -251,8 +252,9 @@ std::vector<Heard> Events(const Snapshot& was, const Snapshot& now, bool first, 
       GameSound::Wound);
   add(now.fileName == was.fileName && now.phase > was.phase, GameSound::PhaseEmptied);
   add(now.left < was.left, GameSound::Fanfare);
-  add(was.manState == 1 && now.manState == 2, GameSound::Death);
-  add(now.monsterState == 2 && now.monsterSY == 0 && was.monsterSY * 0.99 + 0.02 > 0.1,
+  add(was.manState == clsMan::kAlive && now.manState == clsMan::kDead, GameSound::Death);
+  add(now.monsterState == clsMonster::kActive && now.monsterSY == 0 &&
+          was.monsterSY * 0.99 + 0.02 > 0.1,
       GameSound::Thud, size);
   return events;
 }

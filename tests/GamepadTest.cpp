@@ -174,7 +174,7 @@ class Bot {
     switch (step_) {
       case 0:  // hop once, then walk up to the monster once it stands
         if (frame_ < 30) return {kJump};
-        if (monster.mState != 2) return {};
+        if (monster.mState != clsMonster::kActive) return {};
         if (man.mX < monster.mX - 1.2) return {kRun};
         return Step(1, {kHold});
       case 1:  // hold on and climb
