@@ -3,9 +3,9 @@
 // them: one home for the tests that tell them apart, used by the man, the
 // monster, the painting tools, the monster check and the tests.
 //
-// The tests on a colour c take what the world's colour query answers (-2 for
-// nothing there, 0 for the ground, else a monster colour) and read the shared
-// settings gFleshColour and gSolidValue, so they follow those settings.
+// The tests on a colour c take what the world's colour query answers (kEmpty
+// for nothing there, 0 for the ground, else a monster colour) and read the
+// shared settings gFleshColour and gSolidValue, so they follow those settings.
 
 #include <cstdint>
 
@@ -28,6 +28,11 @@ class ColourClass {
     kMarkGreen,   // the green of healed wounds: grip
     kKinds
   };
+
+  // What the world's colour query answers where nothing is: outside the
+  // monster, where its picture is see-through or too dark to be solid, and
+  // wherever the scenery is. No picture colour (0x00BBGGRR) is negative.
+  static constexpr std::int32_t kEmpty = -2;
 
   // One colour of each class, for painters and tests.
   static constexpr std::int32_t kFleshSample = RGB(255, 255, 255);
@@ -65,6 +70,6 @@ class ColourClass {
   static bool MarkGreen(std::int32_t pColour);
   // The light-yellow family that gives grip.
   static bool GripYellow(std::int32_t pColour);
-  // Strong yellow, neither nothing (-2) nor flesh: the sword cuts it away.
+  // Strong yellow, neither kEmpty nor flesh: the sword cuts it away.
   static bool Cuttable(std::int32_t pColour);
 };

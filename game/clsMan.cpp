@@ -27,7 +27,6 @@ constexpr std::uint8_t kKeyF = 70;
 constexpr std::uint8_t kKeySpace = 32;
 constexpr std::uint8_t kKeyC = 67;
 
-constexpr std::int32_t kEmpty = -2;
 constexpr std::int32_t kFooting = 15;
 constexpr double kHardLandingRecover = 12;
 constexpr double kRunAcceleration = 0.1;
@@ -81,7 +80,7 @@ bool clsMan::Attached(double pX, double pY) const {
     for (double y = cy - 1; y <= cy + 1; ++y) {
       if (x == cx && y == cy) continue;
       const std::int32_t c = Query(x, y);
-      if (c == kEmpty) continue;
+      if (c == ColourClass::kEmpty) continue;
       if (ColourClass::Grip(c)) return true;
     }
   }
@@ -100,7 +99,7 @@ void clsMan::SwordHit() {
   mSwordLength = reach;
   for (std::int32_t i = 1; i <= reach; ++i) {
     const std::int32_t c = Query(bladeX(i), bladeY(i));
-    if (c == kEmpty || ColourClass::Flesh(c)) continue;
+    if (c == ColourClass::kEmpty || ColourClass::Flesh(c)) continue;
     if (!ColourClass::Cuttable(c)) break;
     TheMonster().SetColour2(bladeX(i), bladeY(i), kCutGrey);
     CueSound(GameSound::Cut, bladeX(i), bladeY(i));
@@ -207,7 +206,7 @@ void clsMan::Move() {
 
 void clsMan::PlayingStep() {
   // 1. Crushed: the monster moved into his cell and could not shove him aside.
-  if (Query(mX, mY) != kEmpty) {
+  if (Query(mX, mY) != ColourClass::kEmpty) {
     Die(1);
     if (mState != kAlive) return;
   }
@@ -237,7 +236,7 @@ void clsMan::PlayingStep() {
       if (!Attached(mX + mSX, mY + mSY)) mSX = 0;
     } else {
       const std::int32_t wall = Query(mX + mSX, mY);
-      if (wall != kEmpty) {
+      if (wall != ColourClass::kEmpty) {
         if (ColourClass::Deadly(wall)) {
           Die(2);
         } else {
@@ -269,11 +268,11 @@ void clsMan::PlayingStep() {
   if (mSY < -1) mSY = -1;
 
   // 13. Corner probe.
-  if (Query(mX + mSX, mY + mSY) != kEmpty) {
+  if (Query(mX + mSX, mY + mSY) != ColourClass::kEmpty) {
     const std::int32_t side = Query(mX + mSX, mY);
     const std::int32_t vertical = Query(mX, mY + mSY);
-    const bool sideSolid = side != kEmpty;
-    const bool verticalSolid = vertical != kEmpty;
+    const bool sideSolid = side != ColourClass::kEmpty;
+    const bool verticalSolid = vertical != ColourClass::kEmpty;
     if (sideSolid && ColourClass::Deadly(side)) Die(2);
     if (verticalSolid && ColourClass::Deadly(vertical)) Die(2);
     if (sideSolid == verticalSolid) {
@@ -288,7 +287,7 @@ void clsMan::PlayingStep() {
 
   // 14. Landing probe and position update.
   const std::int32_t below = Query(mX + mSX, Int(mY + mSY) + 1);
-  if (mSY >= 0 && below != kEmpty && !ColourClass::Deadly(below)) {
+  if (mSY >= 0 && below != ColourClass::kEmpty && !ColourClass::Deadly(below)) {
     const double fall = mSY;
     const bool wasStanding = mLanded == kFooting;
     const double cellBefore = Int(mX);
@@ -414,7 +413,7 @@ void clsMan::JumpStep() {
       mSX = 1;
       mSY += 0.25;
     }
-  } else if (monster.GetColour2(mX, Int(mY) + 1) != kEmpty && monster.mSY < 0) {
+  } else if (monster.GetColour2(mX, Int(mY) + 1) != ColourClass::kEmpty && monster.mSY < 0) {
     mSY = monster.mSY + kJumpSpeed;
   }
   mAttachMonster = 0;

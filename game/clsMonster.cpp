@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr std::int32_t kEmpty = -2;
 constexpr std::int32_t kFileNameError = kObjectErrorBase + 10;
 
 constexpr std::int32_t kPhaseHitPoints = 400;
@@ -234,12 +233,12 @@ void clsMonster::Place() {
 
 std::int32_t clsMonster::ColourAt(double pStripX, double pStripY) const {
   const std::int32_t colour = mSprites->GetPixel(pStripX, pStripY);
-  if (colour == kEmpty) return kEmpty;
-  return ColourClass::Solid(colour) ? colour : kEmpty;
+  if (colour == zumSprite3::kTransparent) return ColourClass::kEmpty;
+  return ColourClass::Solid(colour) ? colour : ColourClass::kEmpty;
 }
 
 // Whole block sizes make every cell's block lie inside the strip exactly when
-// the cell lies inside the picture, so a cell outside answers -2 and the rest
+// the cell lies inside the picture, so a cell outside answers kEmpty and the rest
 // can be read once from the strip.
 void clsMonster::BuildCellColours() {
   mCellColour.clear();
@@ -265,13 +264,13 @@ bool clsMonster::CellColoursHold() const {
 }
 
 std::int32_t clsMonster::GetColour2(double pX, double pY) {
-  if (mSprites == nullptr) return kEmpty;
+  if (mSprites == nullptr) return ColourClass::kEmpty;
   std::int64_t x = 0, y = 0, left = 0, top = 0;
   if (CellColoursHold() && WholeCell(pX, x) && WholeCell(pY, y) && WholeCell(mX, left) &&
       WholeCell(mY, top)) {
     const std::int64_t column = x - left;
     const std::int64_t row = y - top;
-    if (column < 0 || column >= mWidth || row < 0 || row >= mHeight) return kEmpty;
+    if (column < 0 || column >= mWidth || row < 0 || row >= mHeight) return ColourClass::kEmpty;
     return mCellColour[static_cast<std::size_t>(row * mWidth + column)];
   }
   return ColourAt((Int(pX) - Int(mX)) * gBlockWidth, (Int(pY) - Int(mY)) * gBlockHeight);
@@ -479,15 +478,15 @@ void clsMonster::CarryMan(double oldX, double oldY) {
   clsMan& man = Man();
   if (man.mState != clsMan::kAlive) return;
   forms::frmMain& world = *frmMain;
-  if (world.GetColour(man.mX, man.mY) == kEmpty && man.mAttachMonster == 0) return;
+  if (world.GetColour(man.mX, man.mY) == ColourClass::kEmpty && man.mAttachMonster == 0) return;
   const double dx = CellStep(oldX, mX);
   const double dy = CellStep(oldY, mY);
-  if (world.GetColour(man.mX + dx, man.mY + dy) == kEmpty) {
+  if (world.GetColour(man.mX + dx, man.mY + dy) == ColourClass::kEmpty) {
     man.mX += dx;
     man.mY += dy;
-  } else if (world.GetColour(man.mX + dx, man.mY) == kEmpty) {
+  } else if (world.GetColour(man.mX + dx, man.mY) == ColourClass::kEmpty) {
     man.mX += dx;
-  } else if (world.GetColour(man.mX, man.mY + dy) == kEmpty) {
+  } else if (world.GetColour(man.mX, man.mY + dy) == ColourClass::kEmpty) {
     man.mY += dy;
   }
 }

@@ -45,8 +45,9 @@ class clsMonster {
   void Initialize();
   // Paints the whole block of the monster cell that holds the world point.
   void SetColour2(double pX, double pY, std::int32_t pColor);
-  // The colour of the monster cell that holds the world point, or -2 when that
-  // cell is not solid monster (outside, transparent, or too dark).
+  // The colour of the monster cell that holds the world point, or
+  // ColourClass::kEmpty when that cell is not solid monster (outside,
+  // transparent, or too dark).
   std::int32_t GetColour2(double pX, double pY);
   // The motion code in force turned into acceleration; only while active.
   void MonsterMotion();

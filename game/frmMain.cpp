@@ -2,6 +2,7 @@
 
 #include "base/GameError.h"
 #include "base/Numbers.h"
+#include "game/ColourClass.h"
 #include "game/clsElements.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
@@ -36,7 +37,7 @@ frmMain::~frmMain() = default;
 std::int32_t frmMain::GetColour(double pX, double pY) {
   if (Int(pY) > 0) return 0;  // every row below the ground surface is ground
   const std::int32_t colour = mMonsters[0]->GetColour2(pX, pY);
-  if (colour != -2) return colour;
+  if (colour != ColourClass::kEmpty) return colour;
   return mElements->GetColour2(pX, pY);
 }
 

@@ -38,7 +38,7 @@ TEST(ColourClass, EachPixelFallsInOneClass) {
   EXPECT_TRUE(ColourClass::Cuttable(RGB(230, 230, 60)));
   EXPECT_TRUE(ColourClass::Grip(RGB(230, 230, 60)));
   EXPECT_TRUE(ColourClass::Grip(gMarkColour));
-  EXPECT_FALSE(ColourClass::Cuttable(-2));
+  EXPECT_FALSE(ColourClass::Cuttable(ColourClass::kEmpty));
   EXPECT_FALSE(ColourClass::Deadly(0));  // the ground
 }
 

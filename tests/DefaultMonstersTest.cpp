@@ -216,7 +216,8 @@ class DefaultGame {
     const int top = static_cast<int>(Int(m.mY));
     for (int y = top + 1; y <= 0; ++y) {
       for (int x = left; x < left + m.mWidth; ++x) {
-        if (m.GetColour2(x, y) == gFleshColour && frmMain->GetColour(x, y - 1) == -2) {
+        if (m.GetColour2(x, y) == gFleshColour &&
+            frmMain->GetColour(x, y - 1) == ColourClass::kEmpty) {
           clsMan& man = *frmMain->mMan;
           man.mX = x + 0.5;
           man.mY = y - 1;

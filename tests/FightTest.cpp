@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "base/Random.h"
+#include "game/ColourClass.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
@@ -132,7 +133,7 @@ TEST_F(FightTest, TheChargeDecidesHowManyYellowCellsAreCut) {
     PlaceMan(10.5, -10);
     Strike(1, 0, c.charge);
     for (int i = 1; i <= 3; ++i) {
-      const std::int32_t expected = i <= c.cut ? -2 : kYellow;
+      const std::int32_t expected = i <= c.cut ? ColourClass::kEmpty : kYellow;
       EXPECT_EQ(Monster().GetColour2(10 + i, -10), expected) << c.charge << " cell " << i;
     }
     EXPECT_EQ(Man().mSwordLength, 3);
@@ -145,8 +146,8 @@ TEST_F(FightTest, YellowWhiteYellowWithAFullCharge) {
   Paint(13, -10, kYellow);
   PlaceMan(10.5, -10);
   Strike(1, 0, 100);
-  EXPECT_EQ(Monster().GetColour2(11, -10), -2);
-  EXPECT_EQ(Monster().GetColour2(13, -10), -2);
+  EXPECT_EQ(Monster().GetColour2(11, -10), ColourClass::kEmpty);
+  EXPECT_EQ(Monster().GetColour2(13, -10), ColourClass::kEmpty);
   // Both cut particles start at the blade's first cell.
   EXPECT_EQ(frmMain->mParticles->Slot(1).X, 11);
   EXPECT_EQ(frmMain->mParticles->Slot(2).X, 11);

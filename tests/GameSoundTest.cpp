@@ -21,6 +21,7 @@
 
 #include "AudioTestSupport.h"
 #include "base/Numbers.h"
+#include "game/ColourClass.h"
 #include "game/GameSound.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
@@ -247,7 +248,9 @@ std::vector<Heard> Events(const Snapshot& was, const Snapshot& now, bool first, 
   add(was.swordCounter == 0 && now.swordCounter > 0, GameSound::Charge, now.swordCounter);
   add(was.swordCounter > 50 && now.recover == 19, GameSound::Strike,
       clsSoundPlayer::StrikeFrequency(was.swordCounter));
-  add(was.plate != -2 && now.plate == -2 && now.fileName == was.fileName, GameSound::Cut);
+  add(was.plate != ColourClass::kEmpty && now.plate == ColourClass::kEmpty &&
+          now.fileName == was.fileName,
+      GameSound::Cut);
   add(now.fileName == was.fileName && (now.hitPoint < was.hitPoint || now.phase > was.phase),
       GameSound::Wound);
   add(now.fileName == was.fileName && now.phase > was.phase, GameSound::PhaseEmptied);

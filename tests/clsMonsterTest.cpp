@@ -14,6 +14,7 @@
 #include "base/GameError.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
+#include "game/ColourClass.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr std::int32_t kEmpty = -2;
 constexpr std::int32_t kNoSense = -2147221494;  // 0x8004000A
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
@@ -265,9 +265,9 @@ TEST_F(MonsterTest, WithEveryPictureDefeatedTheMonsterHasNoPictureAndDoesNothing
   monster.Initialize();
   EXPECT_EQ(monster.mFileName, "");
   EXPECT_EQ(monster.Sprites(), nullptr);
-  EXPECT_EQ(monster.GetColour2(1, -1), kEmpty);
+  EXPECT_EQ(monster.GetColour2(1, -1), ColourClass::kEmpty);
   monster.SetColour2(1, -1, RGB(255, 255, 255));
-  EXPECT_EQ(monster.GetColour2(1, -1), kEmpty);
+  EXPECT_EQ(monster.GetColour2(1, -1), ColourClass::kEmpty);
   monster.Move();
   EXPECT_EQ(monster.mY, -2);
   monster.Draw();  // nothing to draw, and no failure
@@ -299,10 +299,17 @@ TEST_F(MonsterHitMapTest, OnlyOpaqueCellsWhoseBrightestChannelIsAtLeast166AreSol
     double x, y;
     std::int32_t expected;
   } cases[] = {
-      {10.0, -21, 16777215},           {10.99, -20.01, 16777215},     {11.5, -21, kEmpty},
-      {12.5, -21, RGB(166, 166, 166)}, {13.5, -21, RGB(10, 166, 10)}, {14.5, -21, kEmpty},
-      {15.5, -21, RGB(255, 0, 0)},     {9.99, -21, kEmpty},           {16.0, -21, kEmpty},
-      {10.0, -21.01, kEmpty},          {10.0, -20.0, kEmpty},
+      {10.0, -21, 16777215},
+      {10.99, -20.01, 16777215},
+      {11.5, -21, ColourClass::kEmpty},
+      {12.5, -21, RGB(166, 166, 166)},
+      {13.5, -21, RGB(10, 166, 10)},
+      {14.5, -21, ColourClass::kEmpty},
+      {15.5, -21, RGB(255, 0, 0)},
+      {9.99, -21, ColourClass::kEmpty},
+      {16.0, -21, ColourClass::kEmpty},
+      {10.0, -21.01, ColourClass::kEmpty},
+      {10.0, -20.0, ColourClass::kEmpty},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Monster().GetColour2(c.x, c.y), c.expected) << c.x << ", " << c.y;
@@ -317,7 +324,7 @@ TEST_F(MonsterHitMapTest, PaintingACellColoursExactlyItsBlockAndDecidesItsSolidi
   } cases[] = {
       {10.2, gMarkColour, gMarkColour},                // a mark on flesh stays solid
       {14.7, RGB(255, 255, 255), RGB(255, 255, 255)},  // a transparent cell painted becomes opaque
-      {15.0, RGB(96, 96, 96), kEmpty},                 // a cut cell is no longer solid
+      {15.0, RGB(96, 96, 96), ColourClass::kEmpty},  // a cut cell is no longer solid
   };
   for (const auto& c : cases) {
     Monster().SetColour2(c.x, -20.3, c.colour);
@@ -339,11 +346,11 @@ TEST_F(MonsterHitMapTest, PaintingACellColoursExactlyItsBlockAndDecidesItsSolidi
 std::int32_t FromStrip(const clsMonster& monster, double x, double y) {
   const std::int32_t colour = monster.Sprites()->GetPixel(
       (Int(x) - Int(monster.mX)) * gBlockWidth, (Int(y) - Int(monster.mY)) * gBlockHeight);
-  if (colour == kEmpty) return kEmpty;
+  if (colour == zumSprite3::kTransparent) return ColourClass::kEmpty;
   double r, g, b, h, s, v;
   ColorToRGB(colour, r, g, b);
   RGBToHSV(r, g, b, h, s, v);
-  return v >= gSolidValue ? colour : kEmpty;
+  return v >= gSolidValue ? colour : ColourClass::kEmpty;
 }
 
 TEST_F(MonsterHitMapTest, AnswersStayThoseOfTheStripThroughPaintsMovesAndNewSettings) {
