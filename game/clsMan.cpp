@@ -35,7 +35,6 @@ constexpr double kFlightSpeedLimit = 8;
 constexpr std::int32_t kBladeFrames = 10;
 constexpr double kStrikeRecover = 20;
 constexpr double kJumpSpeed = -0.9;
-constexpr std::int32_t kPhaseHitPoints = 400;
 constexpr std::int32_t kMarkRadius = 12;
 constexpr std::int32_t kCutGrey = 96 + 256 * 96 + 65536 * 96;
 
@@ -141,7 +140,7 @@ void clsMan::SwordHit() {
         }
       }
     }
-    monster.mHitPoint = kPhaseHitPoints;
+    monster.mHitPoint = clsMonster::kPhaseHitPoints;
     monster.mMonsterMoveIndex += 1;
   }
 
@@ -376,7 +375,8 @@ void clsMan::SwordStep() {
 }
 
 void clsMan::FKeyStep() {
-  if (KeyDown(kKeyF)) TheMonster().mHitTotal -= 400;
+  // F takes a phase's worth of hit points off the total.
+  if (KeyDown(kKeyF)) TheMonster().mHitTotal -= clsMonster::kPhaseHitPoints;
 }
 
 void clsMan::HoldStep() {

@@ -24,8 +24,6 @@ namespace {
 
 constexpr std::int32_t kFileNameError = kObjectErrorBase + 10;
 
-constexpr std::int32_t kPhaseHitPoints = 400;
-constexpr std::int32_t kTotalHitPoints = 1200;
 constexpr double kPlacementGap = 300;        // units between the man and the monster's near edge
 constexpr std::int32_t kTallestRiser = 600;  // taller pictures drop in from above the screen
 constexpr double kWalkEdge = 1000;

@@ -29,8 +29,11 @@ class clsMonster {
   static constexpr std::int32_t kActive = 2;    // moves as its motion code says
   static constexpr std::int32_t kSinking = 3;   // defeated: shakes and sinks
   std::int32_t mState = kNotBuilt;
-  std::int32_t mHitPoint = 0;
-  std::int32_t mHitTotal = 0;
+  // A monster holds three phases of hit points, one for each motion.
+  static constexpr std::int32_t kPhaseHitPoints = 400;
+  static constexpr std::int32_t kTotalHitPoints = 3 * kPhaseHitPoints;
+  std::int32_t mHitPoint = 0;  // left in the current phase
+  std::int32_t mHitTotal = 0;  // left in all
   std::string mFileName;  // empty once every picture has been defeated
   std::string mMonsterID;
   std::string mMonsterName;

@@ -181,7 +181,7 @@ TEST_F(FightTest, AWoundThatEmptiesAPhaseMarksTheFleshAroundHimAndChangesTheMoti
   Monster().mHitPoint = 30;
   PlaceMan(20.5, -21);
   Strike(0, 1, 80);
-  EXPECT_EQ(Monster().mHitPoint, 400);
+  EXPECT_EQ(Monster().mHitPoint, clsMonster::kPhaseHitPoints);
   EXPECT_EQ(Monster().mHitTotal, 1170);
   EXPECT_EQ(Monster().mMonsterMoveIndex, 2);
   EXPECT_EQ(Monster().mState, clsMonster::kActive);
@@ -198,9 +198,9 @@ TEST_F(FightTest, NoFleshInReachChangesNoHitPoints) {
   Paint(11, -10, kYellow);
   PlaceMan(10.5, -10);
   Strike(1, 0, 100);
-  EXPECT_EQ(Monster().GetColour2(11, -10), -2);
-  EXPECT_EQ(Monster().mHitPoint, 400);
-  EXPECT_EQ(Monster().mHitTotal, 1200);
+  EXPECT_EQ(Monster().GetColour2(11, -10), ColourClass::kEmpty);
+  EXPECT_EQ(Monster().mHitPoint, clsMonster::kPhaseHitPoints);
+  EXPECT_EQ(Monster().mHitTotal, clsMonster::kTotalHitPoints);
 }
 
 TEST_F(FightTest, AWoundAfterTheFKeyTookTheTotalBelowZeroDefeatsTheMonster) {
@@ -215,7 +215,7 @@ TEST_F(FightTest, AWoundAfterTheFKeyTookTheTotalBelowZeroDefeatsTheMonster) {
 TEST_F(FightTest, AStrikeOutOfThePictureHitsNothing) {
   PlaceMan(0.5, -39);
   Strike(-1, -1, 100);
-  EXPECT_EQ(Monster().mHitPoint, 400);
+  EXPECT_EQ(Monster().mHitPoint, clsMonster::kPhaseHitPoints);
   EXPECT_EQ(LiveParticles(), 0);
 }
 
@@ -365,12 +365,13 @@ TEST_F(FightTest, ALeapOffARisingMonsterWithRight) {
 
 TEST_F(FightTest, EachFPressTakes400AlsoBelowZero) {
   PlaceMan(200.5, 0);
-  for (const std::int32_t expected : {800, 400, 0, -400}) {
+  for (std::int32_t presses = 1; presses <= 4; ++presses) {
     SetKeys({kF});
     Man().Move();
     SetKeys({});
     Man().Move();
-    EXPECT_EQ(Monster().mHitTotal, expected);
+    EXPECT_EQ(Monster().mHitTotal,
+              clsMonster::kTotalHitPoints - presses * clsMonster::kPhaseHitPoints);
   }
 }
 

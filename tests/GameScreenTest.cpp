@@ -71,7 +71,7 @@ TEST_F(GameScreenTest, BarsStartAtColumn9InTheirRowsAndChangeColourAtTheirLimits
     std::uint32_t colour;
   };
   const Case cases[] = {
-      {1200, 0, 0, 12, 1004, kWhite},
+      {clsMonster::kTotalHitPoints, 0, 0, 12, 1004, kWhite},
       {299, 0, 0, 12, 249, RGB(255, 255, 0)},
       {300, 0, 0, 12, 250, kWhite},
       {0, 24.9, 0, 24, 249, RGB(128, 128, 192)},

@@ -184,9 +184,9 @@ TEST_F(MonsterTest, ThePictureBecomesAStripOfBlocksAndEverythingStartsAfresh) {
   monster.mMonsterMoveIndex = 3;
   monster.mSX = monster.mSY = monster.mMoveCounter = monster.mMoveCounter2 = 7;
   Rebuild();
-  EXPECT_EQ(monster.mHitPoint, 400);
-  EXPECT_EQ(monster.mHitTotal, 1200);
-  EXPECT_EQ(monster.mState, 1);
+  EXPECT_EQ(monster.mHitPoint, clsMonster::kPhaseHitPoints);
+  EXPECT_EQ(monster.mHitTotal, clsMonster::kTotalHitPoints);
+  EXPECT_EQ(monster.mState, clsMonster::kRising);
   EXPECT_EQ(monster.mMonsterMoveIndex, 1);
   EXPECT_EQ(monster.mSX, 0);
   EXPECT_EQ(monster.mSY, 0);
@@ -627,8 +627,8 @@ TEST_F(MonsterTest, ADefeatedMonsterSinksOneRowAFrameThenTheNextPictureRises) {
     EXPECT_EQ(frame, 50);
     EXPECT_EQ(gRoster[0].Defeats, c.defeats);
     EXPECT_EQ(monster.mFileName, c.next);
-    EXPECT_EQ(monster.mState, 1);
-    EXPECT_EQ(monster.mHitTotal, 1200);
+    EXPECT_EQ(monster.mState, clsMonster::kRising);
+    EXPECT_EQ(monster.mHitTotal, clsMonster::kTotalHitPoints);
     // Two puffs of black dust a frame, along the middle two thirds.
     const Particle& dust = frmMain->mParticles->Slot(1);
     EXPECT_TRUE(dust.Alive);
