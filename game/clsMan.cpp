@@ -11,21 +11,14 @@
 #include "game/modGlobals.h"
 #include "game/modSound.h"
 #include "platform/Host.h"
+#include "platform/VirtualKeys.h"
 #include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/input/clsKeyboard.h"
 
-namespace {
+namespace vk = platform::vk;
 
-constexpr std::uint8_t kKeyLeft = 37;
-constexpr std::uint8_t kKeyUp = 38;
-constexpr std::uint8_t kKeyRight = 39;
-constexpr std::uint8_t kKeyDown = 40;
-constexpr std::uint8_t kKeyZ = 90;
-constexpr std::uint8_t kKeyX = 88;
-constexpr std::uint8_t kKeyF = 70;
-constexpr std::uint8_t kKeySpace = 32;
-constexpr std::uint8_t kKeyC = 67;
+namespace {
 
 constexpr std::int32_t kFooting = 15;
 constexpr double kHardLandingRecover = 12;
@@ -225,10 +218,10 @@ void clsMan::PlayingStep() {
   JumpStep();
 
   // 9. Running.
-  if ((!KeyHold(kKeyZ) || mLanded < kFooting) && mRecover == 0) {
-    if (KeyHold(kKeyLeft)) {
+  if ((!KeyHold(vk::kZ) || mLanded < kFooting) && mRecover == 0) {
+    if (KeyHold(vk::kLeft)) {
       mSX -= kRunAcceleration;
-    } else if (KeyHold(kKeyRight)) {
+    } else if (KeyHold(vk::kRight)) {
       mSX += kRunAcceleration;
     }
     if (mAttachMonster != 0) {
@@ -331,7 +324,7 @@ void clsMan::PointerStep() {
   // Far from the monster, holding Z shows the way to it instead of charging.
   const bool nearMonster = monster.mX - 10 < mX && mX < monster.mX + monster.mWidth + 10 &&
                            monster.mY - 10 < mY && mY < monster.mY + monster.mHeight + 10;
-  if (KeyHold(kKeyZ) && mRecover == 0 && mLanded == kFooting && mY >= 0 && !nearMonster) {
+  if (KeyHold(vk::kZ) && mRecover == 0 && mLanded == kFooting && mY >= 0 && !nearMonster) {
     mLight = true;
     mSwordCounter = 0;
   } else {
@@ -342,18 +335,18 @@ void clsMan::PointerStep() {
 void clsMan::SwordStep() {
   if (mLight) return;
   if (mLanded >= 1) {
-    if (KeyUp(kKeyZ)) {
+    if (KeyUp(vk::kZ)) {
       if (mSwordCounter > 50) {
         mSwordX = 0;
         mSwordY = 0;
-        if (KeyHold(kKeyLeft)) {
+        if (KeyHold(vk::kLeft)) {
           mSwordX = -1;
-        } else if (KeyHold(kKeyRight)) {
+        } else if (KeyHold(vk::kRight)) {
           mSwordX = 1;
         }
-        if (KeyHold(kKeyUp)) {
+        if (KeyHold(vk::kUp)) {
           mSwordY = -1;
-        } else if (KeyHold(kKeyDown)) {
+        } else if (KeyHold(vk::kDown)) {
           mSwordY = 1;
         }
         if (mSwordX == 0 && mSwordY == 0) mSwordY = 1;  // no arrow key: straight down
@@ -362,7 +355,7 @@ void clsMan::SwordStep() {
       }
       mRecover = kStrikeRecover;
       mSwordCounter = 0;
-    } else if (KeyHold(kKeyZ)) {
+    } else if (KeyHold(vk::kZ)) {
       mSwordCounter += 1;
       if (mSwordCounter > 100) mSwordCounter = 100;
     } else {
@@ -376,11 +369,11 @@ void clsMan::SwordStep() {
 
 void clsMan::FKeyStep() {
   // F takes a phase's worth of hit points off the total.
-  if (KeyDown(kKeyF)) TheMonster().mHitTotal -= clsMonster::kPhaseHitPoints;
+  if (KeyDown(vk::kF)) TheMonster().mHitTotal -= clsMonster::kPhaseHitPoints;
 }
 
 void clsMan::HoldStep() {
-  if (KeyHold(kKeyX) && mStrength > 0 && mSY > -0.5 && Attached(mX, mY)) {
+  if (KeyHold(vk::kX) && mStrength > 0 && mSY > -0.5 && Attached(mX, mY)) {
     mSX = 0;
     mSY = 0;
     mLanded = kFooting;
@@ -393,12 +386,12 @@ void clsMan::HoldStep() {
 
 void clsMan::JumpStep() {
   if (mJumpKeyHeld != 0 && !KeyHold(static_cast<std::uint8_t>(mJumpKeyHeld))) mJumpKeyHeld = 0;
-  if (!(KeyHold(kKeySpace) || KeyHold(kKeyC)) || !(mRecover < 5) || !(mLanded > 0) ||
+  if (!(KeyHold(vk::kSpace) || KeyHold(vk::kC)) || !(mRecover < 5) || !(mLanded > 0) ||
       mJumpKeyHeld != 0) {
     return;
   }
-  if (KeyHold(kKeySpace)) mJumpKeyHeld = kKeySpace;
-  if (KeyHold(kKeyC)) mJumpKeyHeld = kKeyC;
+  if (KeyHold(vk::kSpace)) mJumpKeyHeld = vk::kSpace;
+  if (KeyHold(vk::kC)) mJumpKeyHeld = vk::kC;
   mSY = kJumpSpeed;
   mSwordCounter = 0;
   mLanded = 0;
@@ -406,10 +399,10 @@ void clsMan::JumpStep() {
   if (mAttachMonster != 0) {
     // A leap off the monster carries its rising speed and may go sideways.
     if (monster.mSY < 0) mSY = monster.mSY + kJumpSpeed;
-    if (KeyHold(kKeyLeft)) {
+    if (KeyHold(vk::kLeft)) {
       mSX = -1;
       mSY += 0.25;
-    } else if (KeyHold(kKeyRight)) {
+    } else if (KeyHold(vk::kRight)) {
       mSX = 1;
       mSY += 0.25;
     }
@@ -421,10 +414,10 @@ void clsMan::JumpStep() {
 }
 
 void clsMan::ClimbStep() {
-  if (KeyHold(kKeyZ) || mRecover != 0) return;
-  if (KeyHold(kKeyUp)) {
+  if (KeyHold(vk::kZ) || mRecover != 0) return;
+  if (KeyHold(vk::kUp)) {
     mSY = -3 * gGravity;
-  } else if (KeyHold(kKeyDown)) {
+  } else if (KeyHold(vk::kDown)) {
     mSY = 3 * gGravity;
   }
   if (!Attached(mX + mSX, mY + mSY)) mSY = 0;
@@ -435,14 +428,14 @@ void clsMan::FreeFlightStep() {
   const double b = mSY * 0.25;
   mSX = a;
   mSY = b;
-  if (KeyHold(kKeyLeft)) {
+  if (KeyHold(vk::kLeft)) {
     mSX = a - kFlightAcceleration;
-  } else if (KeyHold(kKeyRight)) {
+  } else if (KeyHold(vk::kRight)) {
     mSX = a + kFlightAcceleration;
   }
-  if (KeyHold(kKeyUp)) {
+  if (KeyHold(vk::kUp)) {
     mSY = b - kFlightAcceleration;
-  } else if (KeyHold(kKeyDown)) {
+  } else if (KeyHold(vk::kDown)) {
     mSY = b + kFlightAcceleration;
   }
   if (mSX > kFlightSpeedLimit) mSX = kFlightSpeedLimit;

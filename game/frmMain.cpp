@@ -12,6 +12,7 @@
 #include "game/modGlobals.h"
 #include "game/modHud.h"
 #include "platform/Host.h"
+#include "platform/VirtualKeys.h"
 #include "toolkit/input/clsKeyboard.h"
 
 std::unique_ptr<forms::frmMain> frmMain;
@@ -19,7 +20,6 @@ std::unique_ptr<forms::frmMain> frmMain;
 namespace forms {
 
 namespace {
-constexpr std::uint8_t kEscape = 27;
 platform::Host& Host() {
   return platform::CurrentHost();
 }
@@ -77,7 +77,7 @@ void frmMain::Zum_Initialize() {
 }
 
 void frmMain::MainLoop() {
-  if (gKeyboard->KeyDown(kEscape)) gNextState = kStateQuitting;
+  if (gKeyboard->KeyDown(platform::vk::kEscape)) gNextState = kStateQuitting;
 
   const double manX = mMan->mX;
   const double manY = mMan->mY;

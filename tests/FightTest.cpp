@@ -8,6 +8,7 @@
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
+#include "platform/VirtualKeys.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"
@@ -16,14 +17,13 @@
 
 namespace {
 
+namespace vk = platform::vk;
+
 constexpr std::int32_t kWhite = RGB(255, 255, 255);
 constexpr std::int32_t kYellow = RGB(255, 255, 0);
 constexpr std::int32_t kRed = RGB(255, 0, 0);
 constexpr std::int32_t kShade = RGB(40, 40, 40);  // see-through to the swordsman
 constexpr std::int32_t kCutGrey = RGB(96, 96, 96);
-
-constexpr std::uint8_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-constexpr std::uint8_t kZ = 90, kX = 88, kF = 70, kSpace = 32, kC = 67;
 
 // A game whose monster is a 40 x 40 picture of dark shading, placed with its
 // left column at x = 0 and its bottom row resting on the ground (rows -39 to
@@ -231,7 +231,7 @@ TEST_F(FightTest, OnlyAChargeAbove50Strikes) {
     PlaceMan(45.5, 0);  // on the ground, near the monster: no pointer
     Man().mLanded = 15;
     for (int frame = 0; frame < c.frames; ++frame) {
-      SetKeys({kZ});
+      SetKeys({vk::kZ});
       Man().Move();
     }
     EXPECT_EQ(Man().mSwordCounter, c.frames);
@@ -247,12 +247,15 @@ TEST_F(FightTest, TheArrowsHeldAtTheReleaseAimTheStrike) {
   const struct {
     std::initializer_list<std::uint8_t> arrows;
     int dx, dy;
-  } cases[] = {{{}, 0, 1}, {{kLeft, kUp}, -1, -1}, {{kLeft, kRight}, -1, 0}, {{kUp, kDown}, 0, -1}};
+  } cases[] = {{{}, 0, 1},
+               {{vk::kLeft, vk::kUp}, -1, -1},
+               {{vk::kLeft, vk::kRight}, -1, 0},
+               {{vk::kUp, vk::kDown}, 0, -1}};
   for (const auto& c : cases) {
     Man().Initialize();
     PlaceMan(45.5, 0);
     Man().mSwordCounter = 60;
-    SetKeys({kZ});
+    SetKeys({vk::kZ});
     Man().mLanded = 15;
     // Release: Z goes up with the arrows held.
     std::uint8_t table[256] = {};
@@ -269,7 +272,7 @@ TEST_F(FightTest, TheChargeDrainsInTheAirAndAReleaseThereDoesNothing) {
   PlaceMan(45.5, -30);
   Man().mLanded = 0;
   Man().mSwordCounter = 10;
-  SetKeys({kZ});
+  SetKeys({vk::kZ});
   Man().Move();
   EXPECT_EQ(Man().mSwordCounter, 9);
   SetKeys({});
@@ -281,7 +284,7 @@ TEST_F(FightTest, TheChargeDrainsInTheAirAndAReleaseThereDoesNothing) {
 TEST_F(FightTest, FarFromTheMonsterZShowsThePointerInstead) {
   PlaceMan(200.5, 0);
   Man().mLanded = 15;
-  SetKeys({kZ});
+  SetKeys({vk::kZ});
   Man().Move();
   EXPECT_TRUE(Man().mLight);
   EXPECT_EQ(Man().mSwordCounter, 0);
@@ -290,21 +293,21 @@ TEST_F(FightTest, FarFromTheMonsterZShowsThePointerInstead) {
 TEST_F(FightTest, OneJumpPerKeyPress) {
   PlaceMan(200.5, 0);
   Man().mLanded = 15;
-  SetKeys({kSpace});
+  SetKeys({vk::kSpace});
   Man().Move();
-  EXPECT_EQ(Man().mJumpKeyHeld, kSpace);
+  EXPECT_EQ(Man().mJumpKeyHeld, vk::kSpace);
   EXPECT_LT(Man().mSY, -0.8);
   for (int frame = 0; frame < 120; ++frame) {
-    SetKeys({kSpace, kC});  // C while Space is still held
+    SetKeys({vk::kSpace, vk::kC});  // C while Space is still held
     Man().Move();
     ASSERT_GE(Man().mSY, -0.9) << frame;
   }
   EXPECT_EQ(Man().mY, 0) << "landed again";
-  EXPECT_EQ(Man().mJumpKeyHeld, kSpace);
+  EXPECT_EQ(Man().mJumpKeyHeld, vk::kSpace);
   // Once Space is let go, the C still held starts the next jump.
-  SetKeys({kC});
+  SetKeys({vk::kC});
   Man().Move();
-  EXPECT_EQ(Man().mJumpKeyHeld, kC);
+  EXPECT_EQ(Man().mJumpKeyHeld, vk::kC);
   EXPECT_LT(Man().mSY, -0.8);
 }
 
@@ -321,7 +324,7 @@ TEST_F(FightTest, AJumpIsAcceptedOnThe15thFrameAfterTheLastFootingAndNotThe16th)
       SetKeys({});
       Man().Move();
     }
-    SetKeys({kSpace});
+    SetKeys({vk::kSpace});
     const double before = Man().mSY;
     Man().Move();
     EXPECT_EQ(Man().mSY < before - 0.5, c.jumps) << c.airFrames;
@@ -339,7 +342,7 @@ TEST_F(FightTest, NoGripWithoutStrengthOrWhileRisingFast) {
     PlaceMan(38.5, -0.5);
     Man().mStrength = c.strength;
     Man().mSY = c.speed;
-    SetKeys({kX});
+    SetKeys({vk::kX});
     Man().Move();
     EXPECT_EQ(Man().mAttachMonster, c.holds ? 1 : 0) << c.strength << " " << c.speed;
   }
@@ -350,13 +353,13 @@ TEST_F(FightTest, ALeapOffARisingMonsterWithRight) {
   PlaceMan(38.5, -5);
   Man().mLanded = 15;
   Monster().mSY = -0.1;  // rising
-  SetKeys({kX});
+  SetKeys({vk::kX});
   Man().Move();
   ASSERT_EQ(Man().mAttachMonster, 1);
-  SetKeys({kX, kSpace, kRight});
+  SetKeys({vk::kX, vk::kSpace, vk::kRight});
   Man().Move();
   EXPECT_EQ(Man().mAttachMonster, 0);
-  EXPECT_EQ(Man().mJumpKeyHeld, kSpace);
+  EXPECT_EQ(Man().mJumpKeyHeld, vk::kSpace);
   // The leap: sx 1, sy = the monster's -0.1 - 0.9 + 0.25; then running adds 0.1
   // (held to 1) and gravity 0.02 before he moves.
   EXPECT_DOUBLE_EQ(Man().mSX, 1);
@@ -366,7 +369,7 @@ TEST_F(FightTest, ALeapOffARisingMonsterWithRight) {
 TEST_F(FightTest, EachFPressTakes400AlsoBelowZero) {
   PlaceMan(200.5, 0);
   for (std::int32_t presses = 1; presses <= 4; ++presses) {
-    SetKeys({kF});
+    SetKeys({vk::kF});
     Man().Move();
     SetKeys({});
     Man().Move();
@@ -413,7 +416,7 @@ TEST_F(FightTest, RunningIntoRedAtACornerDiesThreeTimesInOneStep) {
   Paint(19, -10, kRed);  // the target corner
   Man().mSX = -0.2 / 0.75;
   Man().mSY = 0.3;
-  SetKeys({kLeft});
+  SetKeys({vk::kLeft});
   Man().Move();
   EXPECT_EQ(Man().mState, clsMan::kDead);
   EXPECT_EQ(LiveParticles(), 300);

@@ -19,6 +19,7 @@
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
+#include "platform/VirtualKeys.h"
 #include "platform/gdi/BitmapBudget.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
@@ -723,7 +724,7 @@ TEST(MonsterGameTest, TheMonsterRisesAndTheHistoryListsEveryPictureInListingOrde
   EXPECT_LE(Int(monster.mY) + monster.mHeight, 0) << "its bottom row out of the ground";
   EXPECT_EQ(frmMain->mMan->mState, clsMan::kAlive);
 
-  world.Host().ScheduleKeyPress(world.Host().Frame() + 1, 27);
+  world.Host().ScheduleKeyPress(world.Host().Frame() + 1, platform::vk::kEscape);
   while (RunFramePass() && frames < 1000) ++frames;
   ShutDown();
   gNotice.reset();
