@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "game/ColourClass.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
@@ -116,10 +117,10 @@ ReplayWorld::ReplayWorld(Monster monster, Scenery scenery)
     // of that face.
     WritePaintedGif(folder_ / "Monsters" / "1 Crested 0.gif", 24, 30,
                     [](std::int32_t x, std::int32_t y) -> std::uint32_t {
-                      if (y < 3 || (x < 3 && y >= 27)) return 0x0000FF;
-                      if (x < 3 && y >= 10 && y <= 14) return 0xFFFFFF;
-                      if (x < 3 && (y == 20 || y == 21)) return 0x00FFFF;
-                      return 0x3CE6E6;
+                      if (y < 3 || (x < 3 && y >= 27)) return ColourClass::kDeadlyRedSample;
+                      if (x < 3 && y >= 10 && y <= 14) return ColourClass::kFleshSample;
+                      if (x < 3 && (y == 20 || y == 21)) return ColourClass::kCutYellowSample;
+                      return ColourClass::kGripYellowSample;
                     });
   }
   // Every picture already met once: no read-me notice in the way.

@@ -40,6 +40,8 @@ class ColourClass {
   static constexpr std::int32_t kCutYellowSample = RGB(255, 255, 0);
   static constexpr std::int32_t kDeadlyRedSample = RGB(255, 0, 0);
   static constexpr std::int32_t kMarkGreenSample = RGB(148, 190, 57);
+  // What the sword paints a cut cell: a shadow, no longer solid.
+  static constexpr std::int32_t kCutGrey = RGB(96, 96, 96);
 
   // The class of a picture pixel (0x00BBGGRR) as the monster's hit map holds
   // it: black is see-through, as every monster picture is loaded.

@@ -29,7 +29,6 @@ constexpr std::int32_t kBladeFrames = 10;
 constexpr double kStrikeRecover = 20;
 constexpr double kJumpSpeed = -0.9;
 constexpr std::int32_t kMarkRadius = 12;
-constexpr std::int32_t kCutGrey = 96 + 256 * 96 + 65536 * 96;
 
 std::int32_t Query(double x, double y) {
   return frmMain->GetColour(x, y);
@@ -93,7 +92,7 @@ void clsMan::SwordHit() {
     const std::int32_t c = Query(bladeX(i), bladeY(i));
     if (c == ColourClass::kEmpty || ColourClass::Flesh(c)) continue;
     if (!ColourClass::Cuttable(c)) break;
-    TheMonster().SetColour2(bladeX(i), bladeY(i), kCutGrey);
+    TheMonster().SetColour2(bladeX(i), bladeY(i), ColourClass::kCutGrey);
     CueSound(GameSound::Cut, bladeX(i), bladeY(i));
     const double r1 = Rnd();
     const double r2 = Rnd();

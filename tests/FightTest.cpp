@@ -19,11 +19,10 @@ namespace {
 
 namespace vk = platform::vk;
 
-constexpr std::int32_t kWhite = RGB(255, 255, 255);
-constexpr std::int32_t kYellow = RGB(255, 255, 0);
-constexpr std::int32_t kRed = RGB(255, 0, 0);
+constexpr std::int32_t kWhite = ColourClass::kFleshSample;
+constexpr std::int32_t kYellow = ColourClass::kCutYellowSample;
+constexpr std::int32_t kRed = ColourClass::kDeadlyRedSample;
 constexpr std::int32_t kShade = RGB(40, 40, 40);  // see-through to the swordsman
-constexpr std::int32_t kCutGrey = RGB(96, 96, 96);
 
 // A game whose monster is a 40 x 40 picture of dark shading, placed with its
 // left column at x = 0 and its bottom row resting on the ground (rows -39 to
@@ -98,7 +97,7 @@ TEST_F(FightTest, GripColoursInTheEightNeighbours) {
       {"white below", kWhite, 0, 1, true},
       {"mark green", gMarkColour, 0, -1, true},
       {"pure yellow", kYellow, 1, 0, false},
-      {"light yellow", RGB(230, 230, 60), 1, 0, true},
+      {"light yellow", ColourClass::kGripYellowSample, 1, 0, true},
       {"mark hue, saturation exactly 0.6", RGB(207, 255, 102), 1, 0, false},
       {"mark hue, saturation exactly 0.8", RGB(191, 255, 51), 1, 0, false},
       {"white in his own cell", kWhite, 0, 0, false},
@@ -385,7 +384,7 @@ TEST_F(FightTest, DeathThrowsParticlesPutsUpTheNoticeAndSendsTheMonsterBackToRis
     std::int32_t type;
     std::int32_t particles;
     std::int32_t colour;
-  } cases[] = {{1, 200, kRed}, {2, 100, RGB(128, 0, 0)}, {7, 100, RGB(128, 0, 0)}};
+  } cases[] = {{1, 200, RGB(255, 0, 0)}, {2, 100, RGB(128, 0, 0)}, {7, 100, RGB(128, 0, 0)}};
   for (const auto& c : cases) {
     frmMain->mParticles->Initialize();
     gNotice.reset();

@@ -46,10 +46,10 @@ constexpr const char* kMutedVariable = "MORROWGATE_SOUND_MUTED";
 constexpr int kRate = 22050;
 constexpr double kFrameSeconds = 0.02;
 
-constexpr std::uint32_t kGrip = RGB(230, 230, 60);
-constexpr std::uint32_t kPlate = RGB(255, 255, 0);
-constexpr std::uint32_t kFlesh = RGB(255, 255, 255);
-constexpr std::uint32_t kDeadly = RGB(255, 0, 0);
+constexpr std::uint32_t kGrip = ColourClass::kGripYellowSample;
+constexpr std::uint32_t kPlate = ColourClass::kCutYellowSample;
+constexpr std::uint32_t kFlesh = ColourClass::kFleshSample;
+constexpr std::uint32_t kDeadly = ColourClass::kDeadlyRedSample;
 
 // --- WAV files ----------------------------------------------------------------
 

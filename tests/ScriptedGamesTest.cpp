@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "AudioTestSupport.h"
+#include "game/ColourClass.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
@@ -32,13 +33,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace vk = platform::vk;
 
-constexpr std::uint32_t kGrip = RGB(230, 230, 60);
-constexpr std::uint32_t kPlate = RGB(255, 255, 0);
-constexpr std::uint32_t kFlesh = RGB(255, 255, 255);
-constexpr std::uint32_t kDeadly = RGB(255, 0, 0);
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kGrip = ColourClass::kGripYellowSample;
+constexpr std::uint32_t kPlate = ColourClass::kCutYellowSample;
+constexpr std::uint32_t kFlesh = ColourClass::kFleshSample;
+constexpr std::uint32_t kDeadly = ColourClass::kDeadlyRedSample;
 constexpr std::uint32_t kShade = RGB(60, 40, 40);
 
 constexpr int kDumpEvery = 25;

@@ -325,7 +325,7 @@ TEST_F(MonsterHitMapTest, PaintingACellColoursExactlyItsBlockAndDecidesItsSolidi
   } cases[] = {
       {10.2, gMarkColour, gMarkColour},                // a mark on flesh stays solid
       {14.7, RGB(255, 255, 255), RGB(255, 255, 255)},  // a transparent cell painted becomes opaque
-      {15.0, RGB(96, 96, 96), ColourClass::kEmpty},  // a cut cell is no longer solid
+      {15.0, ColourClass::kCutGrey, ColourClass::kEmpty},  // a cut cell is no longer solid
   };
   for (const auto& c : cases) {
     Monster().SetColour2(c.x, -20.3, c.colour);
@@ -338,7 +338,7 @@ TEST_F(MonsterHitMapTest, PaintingACellColoursExactlyItsBlockAndDecidesItsSolidi
     EXPECT_EQ(strip.GetPixel(3, y), RGB(165, 165, 165));
     EXPECT_EQ(strip.GetPixel(11, y), RGB(10, 166, 10));
     EXPECT_EQ(strip.GetPixel(12, y), RGB(255, 255, 255));
-    EXPECT_EQ(strip.GetPixel(15, y), RGB(96, 96, 96));
+    EXPECT_EQ(strip.GetPixel(15, y), ColourClass::kCutGrey);
   }
   EXPECT_EQ(Monster().GetColour2(13.5, -21), RGB(10, 166, 10));
 }
