@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ColourClass.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "platform/Host.h"
@@ -39,10 +40,10 @@ std::uint32_t MonsterPixel(std::int32_t x, std::int32_t y) {
   const double dx = (x - 200) / 190.0;
   const double dy = (y - 300) / 290.0;
   if (dx * dx + dy * dy > 1) return 0;
-  if ((y / 40) % 4 == 1) return 0x00FFFF;                       // yellow
-  if (y > 80 && y < 100 && (x / 30) % 4 == 1) return 0x0000FF;  // red
-  if (x < 60 || x > 340) return 0x808080;                       // grey
-  return 0xFFFFFF;
+  if ((y / 40) % 4 == 1) return ColourClass::kCutYellowSample;
+  if (y > 80 && y < 100 && (x / 30) % 4 == 1) return ColourClass::kDeadlyRedSample;
+  if (x < 60 || x > 340) return 0x808080;  // grey
+  return ColourClass::kFleshSample;
 }
 
 void WriteGif(const fs::path& path, std::int32_t width, std::int32_t height,
@@ -107,7 +108,7 @@ class MonsterWorld {
   // Active and standing on the ground just right of the man, at rest.
   void StandBesideTheMan() {
     clsMonster& monster = Monster();
-    monster.mState = 2;
+    monster.mState = clsMonster::kActive;
     monster.mX = 10;
     monster.mY = 1 - monster.mHeight;
     monster.mSX = 0;

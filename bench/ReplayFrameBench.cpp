@@ -63,7 +63,7 @@ void BM_ReplayFrame1920x1080(benchmark::State& state) {
       // 640 blocks wide, centred near the man); the spray is off the clock.
       const clsMonster& monster = frmMain->Monster(1);
       const double manX = frmMain->mMan->mX;
-      if (monster.mState == 2 && monster.mX < manX + 320 &&
+      if (monster.mState == clsMonster::kActive && monster.mX < manX + 320 &&
           monster.mX + monster.mWidth > manX - 320) {
         const double ms = std::chrono::duration<double, std::milli>(took).count();
         milliseconds.push_back(ms);

@@ -7,10 +7,12 @@
 #include <string>
 #include <system_error>
 
+#include "game/ColourClass.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "platform/Host.h"
+#include "platform/VirtualKeys.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"
 #include "toolkit/graphics/zumSprite3.h"
@@ -41,8 +43,8 @@ fs::path LargestDefaultMonster() {
 
 namespace {
 
-constexpr std::uint8_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-constexpr std::uint8_t kZ = 90, kX = 88, kF = 70;
+namespace vk = platform::vk;
+
 constexpr std::uint8_t kHeld = 0x80;  // the key table's "held" bit
 
 // Chooses the keys of the next frame from what it sees.
@@ -53,28 +55,28 @@ class Bot {
     if (!frmMain) return {};
     const clsMan& man = *frmMain->mMan;
     const clsMonster& monster = frmMain->Monster(1);
-    if (man.mState != 1) {
+    if (man.mState != clsMan::kAlive) {
       ++dead_;
       return {FlyKey(dead_)};
     }
-    if (monster.mState != 2) return {};
+    if (monster.mState != clsMonster::kActive) return {};
     // After a long enough fight, let go and walk into the monster's face.
     if (man.mAttachMonster != 0) ++fought_;
-    if (fought_ > 600) return {kRight};
-    if (man.mAttachMonster == 0 && man.mX < monster.mX - 1.2) return {kRight};
+    if (fought_ > 600) return {vk::kRight};
+    if (man.mAttachMonster == 0 && man.mX < monster.mX - 1.2) return {vk::kRight};
     // Hold on and climb, charging and striking on the way, and take hit
     // points with F.
     const std::int64_t t = frame_ % 120;
-    std::set<std::uint8_t> keys{kX};
-    if (frame_ % 6 < 3) keys.insert(kUp);  // each press climbs a step
-    if (t >= 20 && t < 100) keys.insert(kZ);
-    if (t == 105 || t == 110) keys.insert(kF);
+    std::set<std::uint8_t> keys{vk::kX};
+    if (frame_ % 6 < 3) keys.insert(vk::kUp);  // each press climbs a step
+    if (t >= 20 && t < 100) keys.insert(vk::kZ);
+    if (t == 105 || t == 110) keys.insert(vk::kF);
     return keys;
   }
   std::int64_t FramesDead() const { return dead_; }
 
   static std::uint8_t FlyKey(std::int64_t frame) {
-    constexpr std::uint8_t kCircle[] = {kRight, kUp, kLeft, kDown};
+    constexpr std::uint8_t kCircle[] = {vk::kRight, vk::kUp, vk::kLeft, vk::kDown};
     return kCircle[(frame / 150) % 4];
   }
 
@@ -115,10 +117,10 @@ ReplayWorld::ReplayWorld(Monster monster, Scenery scenery)
     // of that face.
     WritePaintedGif(folder_ / "Monsters" / "1 Crested 0.gif", 24, 30,
                     [](std::int32_t x, std::int32_t y) -> std::uint32_t {
-                      if (y < 3 || (x < 3 && y >= 27)) return 0x0000FF;
-                      if (x < 3 && y >= 10 && y <= 14) return 0xFFFFFF;
-                      if (x < 3 && (y == 20 || y == 21)) return 0x00FFFF;
-                      return 0x3CE6E6;
+                      if (y < 3 || (x < 3 && y >= 27)) return ColourClass::kDeadlyRedSample;
+                      if (x < 3 && y >= 10 && y <= 14) return ColourClass::kFleshSample;
+                      if (x < 3 && (y == 20 || y == 21)) return ColourClass::kCutYellowSample;
+                      return ColourClass::kGripYellowSample;
                     });
   }
   // Every picture already met once: no read-me notice in the way.
@@ -189,7 +191,8 @@ clsReplay ReplayWorld::Record(std::int64_t frames, std::int64_t framesAfterDeath
 void ReplayWorld::FlyOn(clsReplay& replay, std::int64_t frames) {
   clsReplay::KeyTable table{};
   if (!replay.mFrames.empty()) table = replay.mFrames.back();
-  for (const std::uint8_t key : {kLeft, kUp, kRight, kDown, kX, kZ, kF}) table[key] = 0;
+  for (const std::uint8_t key : {vk::kLeft, vk::kUp, vk::kRight, vk::kDown, vk::kX, vk::kZ, vk::kF})
+    table[key] = 0;
   for (std::int64_t i = 0; i < frames; ++i) {
     clsReplay::KeyTable next = table;
     next[Bot::FlyKey(i)] = kHeld;

@@ -52,7 +52,7 @@ class SceneryWorld {
     RunFramePass();
 
     clsMonster& m = frmMain->Monster(1);
-    m.mState = 2;
+    m.mState = clsMonster::kActive;
     m.mX = 10;
     m.mY = 1 - m.mHeight;
     m.mSX = 0;

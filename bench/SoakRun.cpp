@@ -32,7 +32,7 @@ bool SoakRun::Run(std::string* message) {
   const auto began = std::chrono::steady_clock::now();
   world.Play(replay, [&](std::int64_t frame, std::chrono::nanoseconds) {
     played_ = frame;
-    if (frmMain && frmMain->mMan->mState != 1) died = true;
+    if (frmMain && frmMain->mMan->mState != clsMan::kAlive) died = true;
     if (frame == settled) start_ = {frame, gdi::LiveObjectCount(), ResidentKiB()};
     if (frame == frames_) {
       end_ = {frame, gdi::LiveObjectCount(), ResidentKiB()};

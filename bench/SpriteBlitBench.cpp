@@ -28,7 +28,7 @@ std::unique_ptr<zumSprite3> MakeSprite(int w, int h) {
     // Holes: transparent pixels inside the body.
     const int cx = w / 4 + i * w / 16, cy = h / 2 + (i % 3) * h / 10;
     for (int y = cy; y < cy + h / 30 + 1; ++y)
-      for (int x = cx; x < cx + w / 40 + 1; ++x) sprite->DrawPixel(x, y, -2);
+      for (int x = cx; x < cx + w / 40 + 1; ++x) sprite->DrawPixel(x, y, zumSprite3::kTransparent);
   }
   return sprite;
 }

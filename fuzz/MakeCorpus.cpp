@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ColourClass.h"
 #include "tools/PaintedFile.h"
 
 namespace fs = std::filesystem;
@@ -34,9 +35,12 @@ void WritePicture(const fs::path& path, std::int32_t w, std::int32_t h,
   });
 }
 
-// A 2 x 2 uncompressed 24-bit BMP: yellow and grip yellow over white and red.
+// A 2 x 2 uncompressed 24-bit BMP: cut yellow and grip yellow over flesh and
+// deadly red.
 std::string TinyBmp() {
-  return BmpBytes(2, 2, {0x00FFFF, 0x3CE6E6, 0xFFFFFF, 0x0000FF});
+  return BmpBytes(2, 2,
+                  {ColourClass::kCutYellowSample, ColourClass::kGripYellowSample,
+                   ColourClass::kFleshSample, ColourClass::kDeadlyRedSample});
 }
 
 }  // namespace
@@ -63,11 +67,13 @@ int main(int argc, char** argv) {
   for (const char* target : {"picture", "strip"}) {
     const fs::path folder = out / target;
     fs::create_directories(folder);
-    WritePicture(folder / "stripes.gif", 7, 5, {0x000000, 0xFFFFFF, 0x00FFFF, 0x0000FF});
-    WritePicture(
-        folder / "many.gif", 16, 16,
-        {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x3CE6E6, 0xFF00FF, 0x00FF00, 0x808080,
-         0x123456, 0x654321, 0xABCDEF, 0xFEDCBA, 0x0F0F0F, 0xF0F0F0, 0x777777, 0x010101});
+    WritePicture(folder / "stripes.gif", 7, 5,
+                 {0x000000, ColourClass::kFleshSample, ColourClass::kCutYellowSample,
+                  ColourClass::kDeadlyRedSample});
+    WritePicture(folder / "many.gif", 16, 16,
+                 {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, ColourClass::kGripYellowSample,
+                  0xFF00FF, 0x00FF00, 0x808080, 0x123456, 0x654321, 0xABCDEF, 0xFEDCBA, 0x0F0F0F,
+                  0xF0F0F0, 0x777777, 0x010101});
     std::ofstream(folder / "tiny.bmp", std::ios::binary) << TinyBmp();
   }
   return 0;

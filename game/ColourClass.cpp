@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr std::int32_t kNothing = -2;
-
 struct Hsv {
   double h = 0;
   double s = 0;
@@ -92,7 +90,7 @@ bool ColourClass::GripYellow(std::int32_t pColour) {
 }
 
 bool ColourClass::Cuttable(std::int32_t pColour) {
-  if (pColour == kNothing || pColour == gFleshColour) return false;
+  if (pColour == kEmpty || pColour == gFleshColour) return false;
   const Hsv x = ToHsv(pColour);
   return x.v >= gSolidValue && x.s > 0.5 && x.s <= 1.0 && x.h > 0.166 - 0.015 &&
          x.h < 0.166 + 0.015;

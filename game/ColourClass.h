@@ -3,9 +3,9 @@
 // them: one home for the tests that tell them apart, used by the man, the
 // monster, the painting tools, the monster check and the tests.
 //
-// The tests on a colour c take what the world's colour query answers (-2 for
-// nothing there, 0 for the ground, else a monster colour) and read the shared
-// settings gFleshColour and gSolidValue, so they follow those settings.
+// The tests on a colour c take what the world's colour query answers (kEmpty
+// for nothing there, 0 for the ground, else a monster colour) and read the
+// shared settings gFleshColour and gSolidValue, so they follow those settings.
 
 #include <cstdint>
 
@@ -29,12 +29,19 @@ class ColourClass {
     kKinds
   };
 
+  // What the world's colour query answers where nothing is: outside the
+  // monster, where its picture is see-through or too dark to be solid, and
+  // wherever the scenery is. No picture colour (0x00BBGGRR) is negative.
+  static constexpr std::int32_t kEmpty = -2;
+
   // One colour of each class, for painters and tests.
   static constexpr std::int32_t kFleshSample = RGB(255, 255, 255);
   static constexpr std::int32_t kGripYellowSample = RGB(230, 230, 60);
   static constexpr std::int32_t kCutYellowSample = RGB(255, 255, 0);
   static constexpr std::int32_t kDeadlyRedSample = RGB(255, 0, 0);
   static constexpr std::int32_t kMarkGreenSample = RGB(148, 190, 57);
+  // What the sword paints a cut cell: a shadow, no longer solid.
+  static constexpr std::int32_t kCutGrey = RGB(96, 96, 96);
 
   // The class of a picture pixel (0x00BBGGRR) as the monster's hit map holds
   // it: black is see-through, as every monster picture is loaded.
@@ -65,6 +72,6 @@ class ColourClass {
   static bool MarkGreen(std::int32_t pColour);
   // The light-yellow family that gives grip.
   static bool GripYellow(std::int32_t pColour);
-  // Strong yellow, neither nothing (-2) nor flesh: the sword cuts it away.
+  // Strong yellow, neither kEmpty nor flesh: the sword cuts it away.
   static bool Cuttable(std::int32_t pColour);
 };

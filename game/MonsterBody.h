@@ -26,12 +26,12 @@ class MonsterBody {
 
   std::int32_t Width() const { return mWidth; }
   std::int32_t Height() const { return mHeight; }
-  // The cell's colour as the monster's strip answers it: -2 outside the
-  // picture and where it is see-through.
+  // The cell's colour as the monster's strip answers it: ColourClass::kEmpty
+  // outside the picture and where it is see-through.
   std::int32_t At(std::int32_t pX, std::int32_t pY) const {
-    if (!Inside(pX, pY)) return -2;
+    if (!Inside(pX, pY)) return ColourClass::kEmpty;
     const std::int32_t pixel = mPixels[Index(pX, pY)];
-    return pixel == 0 ? -2 : pixel;
+    return pixel == 0 ? ColourClass::kEmpty : pixel;
   }
   // The cell's colour class; see-through outside the picture.
   ColourClass::Kind ClassAt(std::int32_t pX, std::int32_t pY) const {

@@ -5,6 +5,7 @@
 
 #include "base/Numbers.h"
 #include "base/Random.h"
+#include "game/ColourClass.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "game/modGlobals.h"
@@ -86,7 +87,7 @@ void clsElements::Add(double pX, double pY) {
 }
 
 std::int32_t clsElements::GetColour2(double /*pX*/, double /*pY*/) const {
-  return -2;
+  return ColourClass::kEmpty;
 }
 
 void clsElements::Append(const std::shared_ptr<zumSprites3>& picture, double depth, double x,

@@ -11,23 +11,15 @@
 #include "game/modGlobals.h"
 #include "game/modSound.h"
 #include "platform/Host.h"
+#include "platform/VirtualKeys.h"
 #include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/input/clsKeyboard.h"
 
+namespace vk = platform::vk;
+
 namespace {
 
-constexpr std::uint8_t kKeyLeft = 37;
-constexpr std::uint8_t kKeyUp = 38;
-constexpr std::uint8_t kKeyRight = 39;
-constexpr std::uint8_t kKeyDown = 40;
-constexpr std::uint8_t kKeyZ = 90;
-constexpr std::uint8_t kKeyX = 88;
-constexpr std::uint8_t kKeyF = 70;
-constexpr std::uint8_t kKeySpace = 32;
-constexpr std::uint8_t kKeyC = 67;
-
-constexpr std::int32_t kEmpty = -2;
 constexpr std::int32_t kFooting = 15;
 constexpr double kHardLandingRecover = 12;
 constexpr double kRunAcceleration = 0.1;
@@ -36,9 +28,7 @@ constexpr double kFlightSpeedLimit = 8;
 constexpr std::int32_t kBladeFrames = 10;
 constexpr double kStrikeRecover = 20;
 constexpr double kJumpSpeed = -0.9;
-constexpr std::int32_t kPhaseHitPoints = 400;
 constexpr std::int32_t kMarkRadius = 12;
-constexpr std::int32_t kCutGrey = 96 + 256 * 96 + 65536 * 96;
 
 std::int32_t Query(double x, double y) {
   return frmMain->GetColour(x, y);
@@ -71,7 +61,7 @@ bool KeyUp(std::uint8_t key) {
 void clsMan::Initialize() {
   *this = clsMan{};
   mStrength = 100;
-  mState = 1;
+  mState = kAlive;
 }
 
 bool clsMan::Attached(double pX, double pY) const {
@@ -81,7 +71,7 @@ bool clsMan::Attached(double pX, double pY) const {
     for (double y = cy - 1; y <= cy + 1; ++y) {
       if (x == cx && y == cy) continue;
       const std::int32_t c = Query(x, y);
-      if (c == kEmpty) continue;
+      if (c == ColourClass::kEmpty) continue;
       if (ColourClass::Grip(c)) return true;
     }
   }
@@ -100,9 +90,9 @@ void clsMan::SwordHit() {
   mSwordLength = reach;
   for (std::int32_t i = 1; i <= reach; ++i) {
     const std::int32_t c = Query(bladeX(i), bladeY(i));
-    if (c == kEmpty || ColourClass::Flesh(c)) continue;
+    if (c == ColourClass::kEmpty || ColourClass::Flesh(c)) continue;
     if (!ColourClass::Cuttable(c)) break;
-    TheMonster().SetColour2(bladeX(i), bladeY(i), kCutGrey);
+    TheMonster().SetColour2(bladeX(i), bladeY(i), ColourClass::kCutGrey);
     CueSound(GameSound::Cut, bladeX(i), bladeY(i));
     const double r1 = Rnd();
     const double r2 = Rnd();
@@ -142,19 +132,19 @@ void clsMan::SwordHit() {
         }
       }
     }
-    monster.mHitPoint = kPhaseHitPoints;
+    monster.mHitPoint = clsMonster::kPhaseHitPoints;
     monster.mMonsterMoveIndex += 1;
   }
 
   monster.mHitTotal = RoundToEven(monster.mHitTotal - mSwordCounter);
   if (monster.mHitTotal <= 0) {
     monster.mHitTotal = 0;
-    monster.mState = 3;
+    monster.mState = clsMonster::kSinking;
   }
 }
 
 void clsMan::Die(std::int32_t pType) {
-  mState = 2;
+  mState = kDead;
   CueSound(GameSound::Death, mX, mY, pType);
 
   if (pType == 1) {
@@ -193,12 +183,12 @@ void clsMan::Die(std::int32_t pType) {
 
   clsMonster& monster = TheMonster();
   monster.mSY = 0;
-  monster.mState = 1;
+  monster.mState = clsMonster::kRising;
   monster.mMonsterMoveIndex = 1;
 }
 
 void clsMan::Move() {
-  if (mState == 1 && gMonstersLeft != 0) {
+  if (mState == kAlive && gMonstersLeft != 0) {
     PlayingStep();
   } else {
     FreeFlightStep();
@@ -207,9 +197,9 @@ void clsMan::Move() {
 
 void clsMan::PlayingStep() {
   // 1. Crushed: the monster moved into his cell and could not shove him aside.
-  if (Query(mX, mY) != kEmpty) {
+  if (Query(mX, mY) != ColourClass::kEmpty) {
     Die(1);
-    if (mState != 1) return;
+    if (mState != kAlive) return;
   }
   // 2. A vertical speed handed in from outside.
   if (mStoremY != 0) {
@@ -227,17 +217,17 @@ void clsMan::PlayingStep() {
   JumpStep();
 
   // 9. Running.
-  if ((!KeyHold(kKeyZ) || mLanded < kFooting) && mRecover == 0) {
-    if (KeyHold(kKeyLeft)) {
+  if ((!KeyHold(vk::kZ) || mLanded < kFooting) && mRecover == 0) {
+    if (KeyHold(vk::kLeft)) {
       mSX -= kRunAcceleration;
-    } else if (KeyHold(kKeyRight)) {
+    } else if (KeyHold(vk::kRight)) {
       mSX += kRunAcceleration;
     }
     if (mAttachMonster != 0) {
       if (!Attached(mX + mSX, mY + mSY)) mSX = 0;
     } else {
       const std::int32_t wall = Query(mX + mSX, mY);
-      if (wall != kEmpty) {
+      if (wall != ColourClass::kEmpty) {
         if (ColourClass::Deadly(wall)) {
           Die(2);
         } else {
@@ -269,11 +259,11 @@ void clsMan::PlayingStep() {
   if (mSY < -1) mSY = -1;
 
   // 13. Corner probe.
-  if (Query(mX + mSX, mY + mSY) != kEmpty) {
+  if (Query(mX + mSX, mY + mSY) != ColourClass::kEmpty) {
     const std::int32_t side = Query(mX + mSX, mY);
     const std::int32_t vertical = Query(mX, mY + mSY);
-    const bool sideSolid = side != kEmpty;
-    const bool verticalSolid = vertical != kEmpty;
+    const bool sideSolid = side != ColourClass::kEmpty;
+    const bool verticalSolid = vertical != ColourClass::kEmpty;
     if (sideSolid && ColourClass::Deadly(side)) Die(2);
     if (verticalSolid && ColourClass::Deadly(vertical)) Die(2);
     if (sideSolid == verticalSolid) {
@@ -288,7 +278,7 @@ void clsMan::PlayingStep() {
 
   // 14. Landing probe and position update.
   const std::int32_t below = Query(mX + mSX, Int(mY + mSY) + 1);
-  if (mSY >= 0 && below != kEmpty && !ColourClass::Deadly(below)) {
+  if (mSY >= 0 && below != ColourClass::kEmpty && !ColourClass::Deadly(below)) {
     const double fall = mSY;
     const bool wasStanding = mLanded == kFooting;
     const double cellBefore = Int(mX);
@@ -333,7 +323,7 @@ void clsMan::PointerStep() {
   // Far from the monster, holding Z shows the way to it instead of charging.
   const bool nearMonster = monster.mX - 10 < mX && mX < monster.mX + monster.mWidth + 10 &&
                            monster.mY - 10 < mY && mY < monster.mY + monster.mHeight + 10;
-  if (KeyHold(kKeyZ) && mRecover == 0 && mLanded == kFooting && mY >= 0 && !nearMonster) {
+  if (KeyHold(vk::kZ) && mRecover == 0 && mLanded == kFooting && mY >= 0 && !nearMonster) {
     mLight = true;
     mSwordCounter = 0;
   } else {
@@ -344,18 +334,18 @@ void clsMan::PointerStep() {
 void clsMan::SwordStep() {
   if (mLight) return;
   if (mLanded >= 1) {
-    if (KeyUp(kKeyZ)) {
+    if (KeyUp(vk::kZ)) {
       if (mSwordCounter > 50) {
         mSwordX = 0;
         mSwordY = 0;
-        if (KeyHold(kKeyLeft)) {
+        if (KeyHold(vk::kLeft)) {
           mSwordX = -1;
-        } else if (KeyHold(kKeyRight)) {
+        } else if (KeyHold(vk::kRight)) {
           mSwordX = 1;
         }
-        if (KeyHold(kKeyUp)) {
+        if (KeyHold(vk::kUp)) {
           mSwordY = -1;
-        } else if (KeyHold(kKeyDown)) {
+        } else if (KeyHold(vk::kDown)) {
           mSwordY = 1;
         }
         if (mSwordX == 0 && mSwordY == 0) mSwordY = 1;  // no arrow key: straight down
@@ -364,7 +354,7 @@ void clsMan::SwordStep() {
       }
       mRecover = kStrikeRecover;
       mSwordCounter = 0;
-    } else if (KeyHold(kKeyZ)) {
+    } else if (KeyHold(vk::kZ)) {
       mSwordCounter += 1;
       if (mSwordCounter > 100) mSwordCounter = 100;
     } else {
@@ -378,11 +368,12 @@ void clsMan::SwordStep() {
 
 // Also below 0: the next wound decides. Why: docs/BEHAVIOUR.md#man-f-key-below-zero
 void clsMan::FKeyStep() {
-  if (KeyDown(kKeyF)) TheMonster().mHitTotal -= 400;
+  // F takes a phase's worth of hit points off the total.
+  if (KeyDown(vk::kF)) TheMonster().mHitTotal -= clsMonster::kPhaseHitPoints;
 }
 
 void clsMan::HoldStep() {
-  if (KeyHold(kKeyX) && mStrength > 0 && mSY > -0.5 && Attached(mX, mY)) {
+  if (KeyHold(vk::kX) && mStrength > 0 && mSY > -0.5 && Attached(mX, mY)) {
     mSX = 0;
     mSY = 0;
     mLanded = kFooting;
@@ -395,12 +386,12 @@ void clsMan::HoldStep() {
 
 void clsMan::JumpStep() {
   if (mJumpKeyHeld != 0 && !KeyHold(static_cast<std::uint8_t>(mJumpKeyHeld))) mJumpKeyHeld = 0;
-  if (!(KeyHold(kKeySpace) || KeyHold(kKeyC)) || !(mRecover < 5) || !(mLanded > 0) ||
+  if (!(KeyHold(vk::kSpace) || KeyHold(vk::kC)) || !(mRecover < 5) || !(mLanded > 0) ||
       mJumpKeyHeld != 0) {
     return;
   }
-  if (KeyHold(kKeySpace)) mJumpKeyHeld = kKeySpace;
-  if (KeyHold(kKeyC)) mJumpKeyHeld = kKeyC;
+  if (KeyHold(vk::kSpace)) mJumpKeyHeld = vk::kSpace;
+  if (KeyHold(vk::kC)) mJumpKeyHeld = vk::kC;
   mSY = kJumpSpeed;
   mSwordCounter = 0;
   mLanded = 0;
@@ -408,14 +399,14 @@ void clsMan::JumpStep() {
   if (mAttachMonster != 0) {
     // A leap off the monster carries its rising speed and may go sideways.
     if (monster.mSY < 0) mSY = monster.mSY + kJumpSpeed;
-    if (KeyHold(kKeyLeft)) {
+    if (KeyHold(vk::kLeft)) {
       mSX = -1;
       mSY += 0.25;
-    } else if (KeyHold(kKeyRight)) {
+    } else if (KeyHold(vk::kRight)) {
       mSX = 1;
       mSY += 0.25;
     }
-  } else if (monster.GetColour2(mX, Int(mY) + 1) != kEmpty && monster.mSY < 0) {
+  } else if (monster.GetColour2(mX, Int(mY) + 1) != ColourClass::kEmpty && monster.mSY < 0) {
     mSY = monster.mSY + kJumpSpeed;
   }
   mAttachMonster = 0;
@@ -423,10 +414,10 @@ void clsMan::JumpStep() {
 }
 
 void clsMan::ClimbStep() {
-  if (KeyHold(kKeyZ) || mRecover != 0) return;
-  if (KeyHold(kKeyUp)) {
+  if (KeyHold(vk::kZ) || mRecover != 0) return;
+  if (KeyHold(vk::kUp)) {
     mSY = -3 * gGravity;
-  } else if (KeyHold(kKeyDown)) {
+  } else if (KeyHold(vk::kDown)) {
     mSY = 3 * gGravity;
   }
   if (!Attached(mX + mSX, mY + mSY)) mSY = 0;
@@ -437,14 +428,14 @@ void clsMan::FreeFlightStep() {
   const double b = mSY * 0.25;
   mSX = a;
   mSY = b;
-  if (KeyHold(kKeyLeft)) {
+  if (KeyHold(vk::kLeft)) {
     mSX = a - kFlightAcceleration;
-  } else if (KeyHold(kKeyRight)) {
+  } else if (KeyHold(vk::kRight)) {
     mSX = a + kFlightAcceleration;
   }
-  if (KeyHold(kKeyUp)) {
+  if (KeyHold(vk::kUp)) {
     mSY = b - kFlightAcceleration;
-  } else if (KeyHold(kKeyDown)) {
+  } else if (KeyHold(vk::kDown)) {
     mSY = b + kFlightAcceleration;
   }
   if (mSX > kFlightSpeedLimit) mSX = kFlightSpeedLimit;
@@ -460,7 +451,7 @@ void clsMan::FreeFlightStep() {
 }
 
 void clsMan::Draw() {
-  if (mState != 1 || gMonstersLeft == 0) return;
+  if (mState != kAlive || gMonstersLeft == 0) return;
   const gdi::HDC dc = platform::CurrentHost().ViewDC();
 
   const auto cellLeft = [](double cx) { return RoundToEven(cx * gBlockWidth + gScrollX); };

@@ -30,9 +30,13 @@ class clsMan {
   // 50 it strikes: the wound takes that many hit points, and the cut reaches
   // one cell for each full third of a whole charge.
   double mSwordCounter = 0;
-  double mStrength = 0;     // grip, 0 to 100: drains while he hangs on, refills while he stands
-  std::int32_t mState = 0;  // 1 playing, 2 dead (the view flies free); 0 before Initialize
-  bool mLight = false;      // Z held far from the monster: a pointer to it instead of charging
+  double mStrength = 0;  // grip, 0 to 100: drains while he hangs on, refills while he stands
+  // What mState holds; the state dump prints the number.
+  static constexpr std::int32_t kNotStarted = 0;  // before Initialize
+  static constexpr std::int32_t kAlive = 1;       // runs, climbs and fights
+  static constexpr std::int32_t kDead = 2;        // crushed or killed: the view flies freely
+  std::int32_t mState = kNotStarted;
+  bool mLight = false;  // Z held far from the monster: a pointer to it instead of charging
 
   void Initialize();
   bool Attached(double pX, double pY) const;

@@ -22,11 +22,8 @@
 
 namespace {
 
-constexpr std::int32_t kEmpty = -2;
 constexpr std::int32_t kFileNameError = kObjectErrorBase + 10;
 
-constexpr std::int32_t kPhaseHitPoints = 400;
-constexpr std::int32_t kTotalHitPoints = 1200;
 constexpr double kPlacementGap = 300;        // units between the man and the monster's near edge
 constexpr std::int32_t kTallestRiser = 600;  // taller pictures drop in from above the screen
 constexpr double kWalkEdge = 1000;
@@ -125,7 +122,7 @@ void clsMonster::Initialize() {
   mMoveCounter2 = 0;
   mHitPoint = kPhaseHitPoints;
   mHitTotal = kTotalHitPoints;
-  mState = 1;
+  mState = kRising;
   mMonsterMoveIndex = 1;
   mDirX = 2 * Int(2 * Rnd()) - 1;
 }
@@ -236,12 +233,12 @@ void clsMonster::Place() {
 
 std::int32_t clsMonster::ColourAt(double pStripX, double pStripY) const {
   const std::int32_t colour = mSprites->GetPixel(pStripX, pStripY);
-  if (colour == kEmpty) return kEmpty;
-  return ColourClass::Solid(colour) ? colour : kEmpty;
+  if (colour == zumSprite3::kTransparent) return ColourClass::kEmpty;
+  return ColourClass::Solid(colour) ? colour : ColourClass::kEmpty;
 }
 
 // Whole block sizes make every cell's block lie inside the strip exactly when
-// the cell lies inside the picture, so a cell outside answers -2 and the rest
+// the cell lies inside the picture, so a cell outside answers kEmpty and the rest
 // can be read once from the strip.
 void clsMonster::BuildCellColours() {
   mCellColour.clear();
@@ -267,13 +264,13 @@ bool clsMonster::CellColoursHold() const {
 }
 
 std::int32_t clsMonster::GetColour2(double pX, double pY) {
-  if (mSprites == nullptr) return kEmpty;
+  if (mSprites == nullptr) return ColourClass::kEmpty;
   std::int64_t x = 0, y = 0, left = 0, top = 0;
   if (CellColoursHold() && WholeCell(pX, x) && WholeCell(pY, y) && WholeCell(mX, left) &&
       WholeCell(mY, top)) {
     const std::int64_t column = x - left;
     const std::int64_t row = y - top;
-    if (column < 0 || column >= mWidth || row < 0 || row >= mHeight) return kEmpty;
+    if (column < 0 || column >= mWidth || row < 0 || row >= mHeight) return ColourClass::kEmpty;
     return mCellColour[static_cast<std::size_t>(row * mWidth + column)];
   }
   return ColourAt((Int(pX) - Int(mX)) * gBlockWidth, (Int(pY) - Int(mY)) * gBlockHeight);
@@ -309,7 +306,7 @@ void clsMonster::Draw() {
 // --- motion -------------------------------------------------------------------------
 
 void clsMonster::MonsterMotion() {
-  if (mState != 2) return;
+  if (mState != kActive) return;
   const std::int32_t m = MonsterMove(mMonsterMoveIndex);
   const bool standing = Int(mY) + mHeight > 0 && mSY >= 0;
   const auto edgeCheck = [this] {
@@ -398,11 +395,11 @@ void clsMonster::Move() {
   mSX = mSX * 0.99;
   mSY = mSY * 0.99;
 
-  if (mState == 1) {
+  if (mState == kRising) {
     mSY = mSY - 0.025;
-  } else if (mState == 2) {
+  } else if (mState == kActive) {
     MonsterMotion();
-  } else if (mState == 3) {
+  } else if (mState == kSinking) {
     // Shaking, with dust rising from the ground along the middle two thirds.
     const double w = mWidth;
     for (int puff = 0; puff < 2; ++puff) {
@@ -435,13 +432,13 @@ void clsMonster::Move() {
   mX = mX + mSX;
 
   bool landed = false;
-  if (mState == 1) {
+  if (mState == kRising) {
     mY = mY + mSY;
     // Out of the ground: a floater once its top part shows, others once the
     // bottom row has cleared the surface.
     const double emerged = mFloating ? mHeight * 0.15 : mHeight;
-    if (Int(mY) + mSY + emerged < 0) mState = 2;
-  } else if (mState == 2) {
+    if (Int(mY) + mSY + emerged < 0) mState = kActive;
+  } else if (mState == kActive) {
     if (!mFloating && Int(mY) + mSY + mHeight > 0 && mSY >= 0) {
       if (mSY > kThudFall) {
         CueSound(GameSound::Thud, mX + mWidth / 2.0, 0, static_cast<double>(mWidth) * mHeight);
@@ -450,7 +447,7 @@ void clsMonster::Move() {
       landed = true;
     }
     mY = mY + mSY;
-  } else if (mState == 3) {
+  } else if (mState == kSinking) {
     mY = mY + 1;
   } else {
     platform::CurrentHost().MessageBox("Error:clsMonster:mState not taken into account!");
@@ -464,9 +461,9 @@ void clsMonster::Move() {
     mSY = 0;
   }
 
-  if (Int(mY) + mSY > kSinkDepth && mState == 3) {
+  if (Int(mY) + mSY > kSinkDepth && mState == kSinking) {
     // Why: docs/BEHAVIOUR.md#man-death-undoes-a-sinking-defeat
-    if (Man().mState == 1) {
+    if (Man().mState == clsMan::kAlive) {
       RecordDefeat(mFileName);
       CueSound(GameSound::Fanfare, mX + mWidth / 2.0, 0);
     }
@@ -480,17 +477,17 @@ void clsMonster::Move() {
 // and his next frame finds himself crushed.
 void clsMonster::CarryMan(double oldX, double oldY) {
   clsMan& man = Man();
-  if (man.mState != 1) return;
+  if (man.mState != clsMan::kAlive) return;
   forms::frmMain& world = *frmMain;
-  if (world.GetColour(man.mX, man.mY) == kEmpty && man.mAttachMonster == 0) return;
+  if (world.GetColour(man.mX, man.mY) == ColourClass::kEmpty && man.mAttachMonster == 0) return;
   const double dx = CellStep(oldX, mX);
   const double dy = CellStep(oldY, mY);
-  if (world.GetColour(man.mX + dx, man.mY + dy) == kEmpty) {
+  if (world.GetColour(man.mX + dx, man.mY + dy) == ColourClass::kEmpty) {
     man.mX += dx;
     man.mY += dy;
-  } else if (world.GetColour(man.mX + dx, man.mY) == kEmpty) {
+  } else if (world.GetColour(man.mX + dx, man.mY) == ColourClass::kEmpty) {
     man.mX += dx;
-  } else if (world.GetColour(man.mX, man.mY + dy) == kEmpty) {
+  } else if (world.GetColour(man.mX, man.mY + dy) == ColourClass::kEmpty) {
     man.mY += dy;
   }
 }

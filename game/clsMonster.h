@@ -23,9 +23,17 @@ class clsMonster {
   double mSX = 0;
   double mSY = 0;  // negative is upward
   double mDirX = 0;
-  std::int32_t mState = 0;  // 1 rising, 2 active, 3 defeated and sinking
-  std::int32_t mHitPoint = 0;
-  std::int32_t mHitTotal = 0;
+  // What mState holds; the state dump prints the number.
+  static constexpr std::int32_t kNotBuilt = 0;  // before the first picture
+  static constexpr std::int32_t kRising = 1;    // comes up out of the ground
+  static constexpr std::int32_t kActive = 2;    // moves as its motion code says
+  static constexpr std::int32_t kSinking = 3;   // defeated: shakes and sinks
+  std::int32_t mState = kNotBuilt;
+  // A monster holds three phases of hit points, one for each motion.
+  static constexpr std::int32_t kPhaseHitPoints = 400;
+  static constexpr std::int32_t kTotalHitPoints = 3 * kPhaseHitPoints;
+  std::int32_t mHitPoint = 0;  // left in the current phase
+  std::int32_t mHitTotal = 0;  // left in all
   std::string mFileName;  // empty once every picture has been defeated
   std::string mMonsterID;
   std::string mMonsterName;
@@ -40,8 +48,9 @@ class clsMonster {
   void Initialize();
   // Paints the whole block of the monster cell that holds the world point.
   void SetColour2(double pX, double pY, std::int32_t pColor);
-  // The colour of the monster cell that holds the world point, or -2 when that
-  // cell is not solid monster (outside, transparent, or too dark).
+  // The colour of the monster cell that holds the world point, or
+  // ColourClass::kEmpty when that cell is not solid monster (outside,
+  // transparent, or too dark).
   std::int32_t GetColour2(double pX, double pY);
   // The motion code in force turned into acceleration; only while active.
   void MonsterMotion();

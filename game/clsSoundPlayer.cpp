@@ -11,13 +11,13 @@
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "game/modGlobals.h"
+#include "platform/VirtualKeys.h"
 #include "toolkit/audio/zumBassSound.h"
 #include "toolkit/input/clsKeyboard.h"
 
 namespace {
 
 constexpr std::int32_t kSample = 2;
-constexpr std::uint8_t kKeyM = 77;
 constexpr double kHardFall = 0.2;          // the fall speed that stuns him
 constexpr double kQuietestFall = 0.04;     // slower drops make no sound
 constexpr std::int32_t kCellsPerStep = 3;  // he covers three cells a stride
@@ -113,7 +113,7 @@ void clsSoundPlayer::Place(double pX, double pY, double& pPan, double& pGain) {
 
 void clsSoundPlayer::Frame() {
   // M works without sound too: the choice holds for when there is some.
-  if (gKeyboard && gKeyboard->KeyDown(kKeyM)) gSoundMuted = !gSoundMuted;
+  if (gKeyboard && gKeyboard->KeyDown(platform::vk::kM)) gSoundMuted = !gSoundMuted;
   if (!mLoaded) return;
   if (gSoundMuted) {
     mPendingCount = 0;
@@ -201,7 +201,7 @@ void clsSoundPlayer::Follow(GameSound pSound, double pGain, double pPan, double 
 void clsSoundPlayer::FollowWorld() {
   if (!frmMain || !frmMain->mMan) return;
   const clsMan& man = *frmMain->mMan;
-  const bool alive = man.mState == 1 && gMonstersLeft != 0;
+  const bool alive = man.mState == clsMan::kAlive && gMonstersLeft != 0;
   double pan = 0;
   double gain = 1;
   Place(man.mX, man.mY, pan, gain);
@@ -214,7 +214,7 @@ void clsSoundPlayer::FollowWorld() {
          (100 - man.mStrength) * 0.6);
 
   const clsMonster& monster = frmMain->Monster(1);
-  const bool sinking = monster.mState == 3 && !monster.mFileName.empty();
+  const bool sinking = monster.mState == clsMonster::kSinking && !monster.mFileName.empty();
   mSinkGain = Toward(mSinkGain, sinking ? 0.8 : 0);
   double monsterPan = 0;
   double monsterGain = 1;

@@ -2,6 +2,7 @@
 
 #include "base/GameError.h"
 #include "base/Numbers.h"
+#include "game/ColourClass.h"
 #include "game/clsElements.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
@@ -11,6 +12,7 @@
 #include "game/modGlobals.h"
 #include "game/modHud.h"
 #include "platform/Host.h"
+#include "platform/VirtualKeys.h"
 #include "toolkit/input/clsKeyboard.h"
 
 std::unique_ptr<forms::frmMain> frmMain;
@@ -18,7 +20,6 @@ std::unique_ptr<forms::frmMain> frmMain;
 namespace forms {
 
 namespace {
-constexpr std::uint8_t kEscape = 27;
 platform::Host& Host() {
   return platform::CurrentHost();
 }
@@ -36,7 +37,7 @@ frmMain::~frmMain() = default;
 std::int32_t frmMain::GetColour(double pX, double pY) {
   if (Int(pY) > 0) return 0;  // every row below the ground surface is ground
   const std::int32_t colour = mMonsters[0]->GetColour2(pX, pY);
-  if (colour != -2) return colour;
+  if (colour != ColourClass::kEmpty) return colour;
   return mElements->GetColour2(pX, pY);
 }
 
@@ -76,7 +77,7 @@ void frmMain::Zum_Initialize() {
 }
 
 void frmMain::MainLoop() {
-  if (gKeyboard->KeyDown(kEscape)) gNextState = kStateQuitting;
+  if (gKeyboard->KeyDown(platform::vk::kEscape)) gNextState = kStateQuitting;
 
   const double manX = mMan->mX;
   const double manY = mMan->mY;

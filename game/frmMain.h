@@ -31,7 +31,7 @@ class frmMain {
   std::unique_ptr<clsSoundPlayer> mSoundPlayer;
 
   // The colour of the world at a point: 0 for ground, a colour for a solid
-  // cell of the monster, -2 for empty space.
+  // cell of the monster, ColourClass::kEmpty for empty space.
   std::int32_t GetColour(double pX, double pY);
   // Only index 1 exists.
   clsMonster& Monster(std::int32_t pIndex);

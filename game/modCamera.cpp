@@ -1,6 +1,7 @@
 #include "game/modCamera.h"
 
 #include "base/Numbers.h"
+#include "game/clsMan.h"
 #include "game/modGlobals.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr double kReferenceHeight = 1024;
 void CameraStep(double x0, double y0, double x1, double y1, std::int32_t manState) {
   const double viewWidth = gViewWidth;
   const double viewHeight = gViewHeight;
-  const bool feedLead = manState == 1 && gMonstersLeft != 0;
+  const bool feedLead = manState == clsMan::kAlive && gMonstersLeft != 0;
 
   gCameraSpeedX *= kSpeedDamping;
   gCameraSpeedY *= kSpeedDamping;

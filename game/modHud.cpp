@@ -61,7 +61,7 @@ void DrawBackground() {
 
 void DrawBars() {
   const std::int32_t hitTotal = frmMain->Monster(1).mHitTotal;
-  DrawBar(hitTotal, 1200, 2, hitTotal < 300 ? kWeakMonster : kWhite);
+  DrawBar(hitTotal, clsMonster::kTotalHitPoints, 2, hitTotal < 300 ? kWeakMonster : kWhite);
   const clsMan& man = *frmMain->mMan;
   DrawBar(man.mStrength, 100, 4, man.mStrength < 25 ? kWeakGrip : kWhite);
   DrawBar(man.mSwordCounter, 100, 6, man.mSwordCounter > 50 ? kChargedSword : kWhite);

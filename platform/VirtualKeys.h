@@ -20,6 +20,7 @@ inline constexpr std::uint8_t kDigit0 = 48;   // to 57
 inline constexpr std::uint8_t kLetterA = 65;  // to 90
 inline constexpr std::uint8_t kC = 67;
 inline constexpr std::uint8_t kF = 70;
+inline constexpr std::uint8_t kM = 77;
 inline constexpr std::uint8_t kX = 88;
 inline constexpr std::uint8_t kZ = 90;
 inline constexpr std::uint8_t kF1 = 112;  // to F24, 135

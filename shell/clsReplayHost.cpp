@@ -2,13 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/VirtualKeys.h"
 #include "shell/modMain.h"
-
-namespace {
-
-constexpr int kEscape = 27;
-
-}  // namespace
 
 void clsReplayHost::GetKeyboardState(std::uint8_t (&state)[256]) {
   if (mMode == Mode::Record) {
@@ -22,7 +17,7 @@ void clsReplayHost::GetKeyboardState(std::uint8_t (&state)[256]) {
   // still end the show with Escape, as he ends a game of his own.
   std::uint8_t real[256];
   inner_.GetKeyboardState(real);
-  if ((real[kEscape] & 0x80) != 0) gNextState = kStateQuitting;
+  if ((real[platform::vk::kEscape] & 0x80) != 0) gNextState = kStateQuitting;
   if (mNext < mReplay.mFrames.size()) {
     const clsReplay::KeyTable& table = mReplay.mFrames[mNext];
     std::copy(table.begin(), table.end(), std::begin(state));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/clsMan.h"
 #include "game/modCamera.h"
 #include "shell/modMain.h"
 
@@ -21,7 +22,7 @@ TEST_F(CameraTest, StandingStillConvergesOnTheManOrTheClamp) {
   const struct { double x, y; } cases[] = {{0.0, 0.0}, {10.7, 0.0}, {-33.2, 0.0}, {5.5, -200.0}};
   for (const auto& c : cases) {
     SetUpView(1024, 768);
-    for (int frame = 0; frame < 2000; ++frame) CameraStep(c.x, c.y, c.x, c.y, 1);
+    for (int frame = 0; frame < 2000; ++frame) CameraStep(c.x, c.y, c.x, c.y, clsMan::kAlive);
     EXPECT_NEAR(gCameraX, std::floor(c.x) * 3, 1e-6) << c.x;
     EXPECT_NEAR(gCameraY, std::min(std::floor(c.y) * 6, -0.3 * gViewHeight), 1e-6) << c.y;
     // The man's pixel column lands on the view centre or one pixel left of it.
@@ -35,7 +36,7 @@ TEST_F(CameraTest, WalkingRightBuildsAboutA294PixelLookAhead) {
   gViewWidth = 1280;  // the camera's reference view
   double x = 0;
   for (int frame = 0; frame < 3000; ++frame) {
-    CameraStep(x, 0, x + 0.5, 0, 1);
+    CameraStep(x, 0, x + 0.5, 0, clsMan::kAlive);
     x += 0.5;
   }
   // Each frame adds 5 before the target is taken, then 1.7 % is lost.
@@ -47,7 +48,7 @@ TEST_F(CameraTest, LookAheadOnlyFadesAfterDeathOrTheLastDefeat) {
   const struct {
     std::int32_t manState;
     std::int32_t monstersLeft;
-  } cases[] = {{2, 1}, {1, 0}};
+  } cases[] = {{clsMan::kDead, 1}, {clsMan::kAlive, 0}};
   for (const auto& c : cases) {
     SetUpView(1280, 1024);
     gMonstersLeft = c.monstersLeft;
@@ -62,7 +63,7 @@ TEST_F(CameraTest, LookAheadOnlyFadesAfterDeathOrTheLastDefeat) {
 TEST_F(CameraTest, CameraNeverSinksBelowTheClamp) {
   SetUpView(1024, 768);
   gCameraY = -100;  // the spring leaves it near -100, below the lowest allowed camera
-  CameraStep(0, -16.5, 0, -16.5, 1);
+  CameraStep(0, -16.5, 0, -16.5, clsMan::kAlive);
   EXPECT_DOUBLE_EQ(gCameraY, -230.4);
   EXPECT_EQ(gCameraSpeedY, 0);
 }
@@ -73,7 +74,7 @@ TEST_F(CameraTest, ScrollIsTheWholePixelFloor) {
   // right of the view centre.
   gCameraX = gViewCentreX + 12.5;
   gCameraLeadX = gCameraX;
-  CameraStep(0, 0, 0, 0, 2);
+  CameraStep(0, 0, 0, 0, clsMan::kDead);
   EXPECT_DOUBLE_EQ(gViewCentreX - gCameraX, -12.5);
   EXPECT_EQ(gScrollX, -13);
 }

@@ -38,8 +38,29 @@ TEST(ColourClass, EachPixelFallsInOneClass) {
   EXPECT_TRUE(ColourClass::Cuttable(RGB(230, 230, 60)));
   EXPECT_TRUE(ColourClass::Grip(RGB(230, 230, 60)));
   EXPECT_TRUE(ColourClass::Grip(gMarkColour));
-  EXPECT_FALSE(ColourClass::Cuttable(-2));
+  EXPECT_FALSE(ColourClass::Cuttable(ColourClass::kEmpty));
   EXPECT_FALSE(ColourClass::Deadly(0));  // the ground
+}
+
+// Painters and tests paint with the samples: each must stay in its class.
+TEST(ColourClass, EachSampleIsOfItsClassAndACutCellIsAShadow) {
+  SetSharedSettings(1280, 1024);
+  const struct {
+    std::int32_t colour;
+    ColourClass::Kind kind;
+  } cases[] = {
+      {ColourClass::kFleshSample, ColourClass::kFlesh},
+      {ColourClass::kGripYellowSample, ColourClass::kGripYellow},
+      {ColourClass::kCutYellowSample, ColourClass::kCutYellow},
+      {ColourClass::kDeadlyRedSample, ColourClass::kDeadlyRed},
+      {ColourClass::kMarkGreenSample, ColourClass::kMarkGreen},
+      {ColourClass::kCutGrey, ColourClass::kShadow},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColourClass::OfPixel(c.colour), c.kind) << ColourClass::Name(c.kind);
+  }
+  EXPECT_EQ(ColourClass::kMarkGreenSample, gMarkColour);
+  EXPECT_EQ(ColourClass::kFleshSample, gFleshColour);
 }
 
 }  // namespace

@@ -28,12 +28,15 @@
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
+#include "platform/VirtualKeys.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {
+
+namespace vk = platform::vk;
 
 const std::string kMonsters = std::string(MORROWGATE_BUILD_DIR) + "/Monsters";
 
@@ -216,7 +219,8 @@ class DefaultGame {
     const int top = static_cast<int>(Int(m.mY));
     for (int y = top + 1; y <= 0; ++y) {
       for (int x = left; x < left + m.mWidth; ++x) {
-        if (m.GetColour2(x, y) == gFleshColour && frmMain->GetColour(x, y - 1) == -2) {
+        if (m.GetColour2(x, y) == gFleshColour &&
+            frmMain->GetColour(x, y - 1) == ColourClass::kEmpty) {
           clsMan& man = *frmMain->mMan;
           man.mX = x + 0.5;
           man.mY = y - 1;
@@ -239,7 +243,6 @@ class DefaultGame {
 };
 
 TEST(DefaultMonsters, AGameDefeatsThemAllInOrder) {
-  constexpr std::uint8_t kF = 70, kX = 88, kZ = 90;
   const auto names = DefaultMonsterNames();
   ASSERT_GE(names.size(), 6u);
   DefaultGame game;
@@ -247,28 +250,28 @@ TEST(DefaultMonsters, AGameDefeatsThemAllInOrder) {
     SCOPED_TRACE(name);
     clsMonster& monster = frmMain->Monster(1);
     ASSERT_EQ(monster.mFileName, name);
-    ASSERT_TRUE(game.RunUntil([&] { return monster.mState == 2; }, 3000));
-    ASSERT_EQ(frmMain->mMan->mState, 1);
-    for (int i = 0; i < 3; ++i) game.Tap(kF);
+    ASSERT_TRUE(game.RunUntil([&] { return monster.mState == clsMonster::kActive; }, 3000));
+    ASSERT_EQ(frmMain->mMan->mState, clsMan::kAlive);
+    for (int i = 0; i < 3; ++i) game.Tap(vk::kF);
     ASSERT_EQ(monster.mHitTotal, 0);
     // A rising and sinking monster may be under the ground for a while.
     ASSERT_TRUE(game.RunUntil([&] { return game.StandOnFlesh(); }, 1500));
     // Charge while holding on to the flesh, set back on it every frame as
     // the monster moves under him; let go of Z there and the strike goes
     // straight down.
-    game.Press(kX);
-    game.Press(kZ);
+    game.Press(vk::kX);
+    game.Press(vk::kZ);
     for (int i = 0; i < 72; ++i) {
       ASSERT_TRUE(game.StandOnFlesh());
-      if (i == 70) game.Release(kZ);
+      if (i == 70) game.Release(vk::kZ);
       RunFramePass();
     }
-    ASSERT_TRUE(game.RunUntil([&] { return monster.mState == 3; }, 5))
+    ASSERT_TRUE(game.RunUntil([&] { return monster.mState == clsMonster::kSinking; }, 5))
         << "man " << frmMain->mMan->mState << " at " << frmMain->mMan->mX << ", "
         << frmMain->mMan->mY << " holding " << frmMain->mMan->mAttachMonster << "; monster at "
         << monster.mX << ", " << monster.mY << " hit total " << monster.mHitTotal;
-    game.Release(kX);
-    ASSERT_EQ(frmMain->mMan->mState, 1);
+    game.Release(vk::kX);
+    ASSERT_EQ(frmMain->mMan->mState, clsMan::kAlive);
     // Well away from the shaking, sinking body.
     frmMain->mMan->mX = monster.mX - 150;
     frmMain->mMan->mY = 0;

@@ -3,10 +3,12 @@
 #include <initializer_list>
 
 #include "base/Random.h"
+#include "game/ColourClass.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
+#include "platform/VirtualKeys.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"
@@ -15,14 +17,12 @@
 
 namespace {
 
-constexpr std::int32_t kWhite = RGB(255, 255, 255);
-constexpr std::int32_t kYellow = RGB(255, 255, 0);
-constexpr std::int32_t kRed = RGB(255, 0, 0);
-constexpr std::int32_t kShade = RGB(40, 40, 40);  // see-through to the swordsman
-constexpr std::int32_t kCutGrey = RGB(96, 96, 96);
+namespace vk = platform::vk;
 
-constexpr std::uint8_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-constexpr std::uint8_t kZ = 90, kX = 88, kF = 70, kSpace = 32, kC = 67;
+constexpr std::int32_t kWhite = ColourClass::kFleshSample;
+constexpr std::int32_t kYellow = ColourClass::kCutYellowSample;
+constexpr std::int32_t kRed = ColourClass::kDeadlyRedSample;
+constexpr std::int32_t kShade = RGB(40, 40, 40);  // see-through to the swordsman
 
 // A game whose monster is a 40 x 40 picture of dark shading, placed with its
 // left column at x = 0 and its bottom row resting on the ground (rows -39 to
@@ -41,7 +41,7 @@ class FightTest : public ::testing::Test {
     monster.mX = 0;
     monster.mY = -39;
     monster.mSX = monster.mSY = 0;
-    monster.mState = 2;
+    monster.mState = clsMonster::kActive;
     frmMain->mParticles->Initialize();
     Man().Initialize();
     SetKeys({});
@@ -97,7 +97,7 @@ TEST_F(FightTest, GripColoursInTheEightNeighbours) {
       {"white below", kWhite, 0, 1, true},
       {"mark green", gMarkColour, 0, -1, true},
       {"pure yellow", kYellow, 1, 0, false},
-      {"light yellow", RGB(230, 230, 60), 1, 0, true},
+      {"light yellow", ColourClass::kGripYellowSample, 1, 0, true},
       {"mark hue, saturation exactly 0.6", RGB(207, 255, 102), 1, 0, false},
       {"mark hue, saturation exactly 0.8", RGB(191, 255, 51), 1, 0, false},
       {"white in his own cell", kWhite, 0, 0, false},
@@ -132,7 +132,7 @@ TEST_F(FightTest, TheChargeDecidesHowManyYellowCellsAreCut) {
     PlaceMan(10.5, -10);
     Strike(1, 0, c.charge);
     for (int i = 1; i <= 3; ++i) {
-      const std::int32_t expected = i <= c.cut ? -2 : kYellow;
+      const std::int32_t expected = i <= c.cut ? ColourClass::kEmpty : kYellow;
       EXPECT_EQ(Monster().GetColour2(10 + i, -10), expected) << c.charge << " cell " << i;
     }
     EXPECT_EQ(Man().mSwordLength, 3);
@@ -145,8 +145,8 @@ TEST_F(FightTest, YellowWhiteYellowWithAFullCharge) {
   Paint(13, -10, kYellow);
   PlaceMan(10.5, -10);
   Strike(1, 0, 100);
-  EXPECT_EQ(Monster().GetColour2(11, -10), -2);
-  EXPECT_EQ(Monster().GetColour2(13, -10), -2);
+  EXPECT_EQ(Monster().GetColour2(11, -10), ColourClass::kEmpty);
+  EXPECT_EQ(Monster().GetColour2(13, -10), ColourClass::kEmpty);
   // Both cut particles start at the blade's first cell.
   EXPECT_EQ(frmMain->mParticles->Slot(1).X, 11);
   EXPECT_EQ(frmMain->mParticles->Slot(2).X, 11);
@@ -180,10 +180,10 @@ TEST_F(FightTest, AWoundThatEmptiesAPhaseMarksTheFleshAroundHimAndChangesTheMoti
   Monster().mHitPoint = 30;
   PlaceMan(20.5, -21);
   Strike(0, 1, 80);
-  EXPECT_EQ(Monster().mHitPoint, 400);
+  EXPECT_EQ(Monster().mHitPoint, clsMonster::kPhaseHitPoints);
   EXPECT_EQ(Monster().mHitTotal, 1170);
   EXPECT_EQ(Monster().mMonsterMoveIndex, 2);
-  EXPECT_EQ(Monster().mState, 2);
+  EXPECT_EQ(Monster().mState, clsMonster::kActive);
   EXPECT_EQ(LiveParticles(), 25);
   EXPECT_EQ(frmMain->mParticles->Slot(1).Color, 0);
   // 12 cells either side of the man turn mark green, the rest stays white.
@@ -197,9 +197,9 @@ TEST_F(FightTest, NoFleshInReachChangesNoHitPoints) {
   Paint(11, -10, kYellow);
   PlaceMan(10.5, -10);
   Strike(1, 0, 100);
-  EXPECT_EQ(Monster().GetColour2(11, -10), -2);
-  EXPECT_EQ(Monster().mHitPoint, 400);
-  EXPECT_EQ(Monster().mHitTotal, 1200);
+  EXPECT_EQ(Monster().GetColour2(11, -10), ColourClass::kEmpty);
+  EXPECT_EQ(Monster().mHitPoint, clsMonster::kPhaseHitPoints);
+  EXPECT_EQ(Monster().mHitTotal, clsMonster::kTotalHitPoints);
 }
 
 TEST_F(FightTest, AWoundAfterTheFKeyTookTheTotalBelowZeroDefeatsTheMonster) {
@@ -208,13 +208,13 @@ TEST_F(FightTest, AWoundAfterTheFKeyTookTheTotalBelowZeroDefeatsTheMonster) {
   PlaceMan(10.5, -10);
   Strike(1, 0, 60);
   EXPECT_EQ(Monster().mHitTotal, 0);
-  EXPECT_EQ(Monster().mState, 3);
+  EXPECT_EQ(Monster().mState, clsMonster::kSinking);
 }
 
 TEST_F(FightTest, AStrikeOutOfThePictureHitsNothing) {
   PlaceMan(0.5, -39);
   Strike(-1, -1, 100);
-  EXPECT_EQ(Monster().mHitPoint, 400);
+  EXPECT_EQ(Monster().mHitPoint, clsMonster::kPhaseHitPoints);
   EXPECT_EQ(LiveParticles(), 0);
 }
 
@@ -230,7 +230,7 @@ TEST_F(FightTest, OnlyAChargeAbove50Strikes) {
     PlaceMan(45.5, 0);  // on the ground, near the monster: no pointer
     Man().mLanded = 15;
     for (int frame = 0; frame < c.frames; ++frame) {
-      SetKeys({kZ});
+      SetKeys({vk::kZ});
       Man().Move();
     }
     EXPECT_EQ(Man().mSwordCounter, c.frames);
@@ -246,12 +246,15 @@ TEST_F(FightTest, TheArrowsHeldAtTheReleaseAimTheStrike) {
   const struct {
     std::initializer_list<std::uint8_t> arrows;
     int dx, dy;
-  } cases[] = {{{}, 0, 1}, {{kLeft, kUp}, -1, -1}, {{kLeft, kRight}, -1, 0}, {{kUp, kDown}, 0, -1}};
+  } cases[] = {{{}, 0, 1},
+               {{vk::kLeft, vk::kUp}, -1, -1},
+               {{vk::kLeft, vk::kRight}, -1, 0},
+               {{vk::kUp, vk::kDown}, 0, -1}};
   for (const auto& c : cases) {
     Man().Initialize();
     PlaceMan(45.5, 0);
     Man().mSwordCounter = 60;
-    SetKeys({kZ});
+    SetKeys({vk::kZ});
     Man().mLanded = 15;
     // Release: Z goes up with the arrows held.
     std::uint8_t table[256] = {};
@@ -268,7 +271,7 @@ TEST_F(FightTest, TheChargeDrainsInTheAirAndAReleaseThereDoesNothing) {
   PlaceMan(45.5, -30);
   Man().mLanded = 0;
   Man().mSwordCounter = 10;
-  SetKeys({kZ});
+  SetKeys({vk::kZ});
   Man().Move();
   EXPECT_EQ(Man().mSwordCounter, 9);
   SetKeys({});
@@ -280,7 +283,7 @@ TEST_F(FightTest, TheChargeDrainsInTheAirAndAReleaseThereDoesNothing) {
 TEST_F(FightTest, FarFromTheMonsterZShowsThePointerInstead) {
   PlaceMan(200.5, 0);
   Man().mLanded = 15;
-  SetKeys({kZ});
+  SetKeys({vk::kZ});
   Man().Move();
   EXPECT_TRUE(Man().mLight);
   EXPECT_EQ(Man().mSwordCounter, 0);
@@ -289,21 +292,21 @@ TEST_F(FightTest, FarFromTheMonsterZShowsThePointerInstead) {
 TEST_F(FightTest, OneJumpPerKeyPress) {
   PlaceMan(200.5, 0);
   Man().mLanded = 15;
-  SetKeys({kSpace});
+  SetKeys({vk::kSpace});
   Man().Move();
-  EXPECT_EQ(Man().mJumpKeyHeld, kSpace);
+  EXPECT_EQ(Man().mJumpKeyHeld, vk::kSpace);
   EXPECT_LT(Man().mSY, -0.8);
   for (int frame = 0; frame < 120; ++frame) {
-    SetKeys({kSpace, kC});  // C while Space is still held
+    SetKeys({vk::kSpace, vk::kC});  // C while Space is still held
     Man().Move();
     ASSERT_GE(Man().mSY, -0.9) << frame;
   }
   EXPECT_EQ(Man().mY, 0) << "landed again";
-  EXPECT_EQ(Man().mJumpKeyHeld, kSpace);
+  EXPECT_EQ(Man().mJumpKeyHeld, vk::kSpace);
   // Once Space is let go, the C still held starts the next jump.
-  SetKeys({kC});
+  SetKeys({vk::kC});
   Man().Move();
-  EXPECT_EQ(Man().mJumpKeyHeld, kC);
+  EXPECT_EQ(Man().mJumpKeyHeld, vk::kC);
   EXPECT_LT(Man().mSY, -0.8);
 }
 
@@ -320,7 +323,7 @@ TEST_F(FightTest, AJumpIsAcceptedOnThe15thFrameAfterTheLastFootingAndNotThe16th)
       SetKeys({});
       Man().Move();
     }
-    SetKeys({kSpace});
+    SetKeys({vk::kSpace});
     const double before = Man().mSY;
     Man().Move();
     EXPECT_EQ(Man().mSY < before - 0.5, c.jumps) << c.airFrames;
@@ -338,7 +341,7 @@ TEST_F(FightTest, NoGripWithoutStrengthOrWhileRisingFast) {
     PlaceMan(38.5, -0.5);
     Man().mStrength = c.strength;
     Man().mSY = c.speed;
-    SetKeys({kX});
+    SetKeys({vk::kX});
     Man().Move();
     EXPECT_EQ(Man().mAttachMonster, c.holds ? 1 : 0) << c.strength << " " << c.speed;
   }
@@ -349,13 +352,13 @@ TEST_F(FightTest, ALeapOffARisingMonsterWithRight) {
   PlaceMan(38.5, -5);
   Man().mLanded = 15;
   Monster().mSY = -0.1;  // rising
-  SetKeys({kX});
+  SetKeys({vk::kX});
   Man().Move();
   ASSERT_EQ(Man().mAttachMonster, 1);
-  SetKeys({kX, kSpace, kRight});
+  SetKeys({vk::kX, vk::kSpace, vk::kRight});
   Man().Move();
   EXPECT_EQ(Man().mAttachMonster, 0);
-  EXPECT_EQ(Man().mJumpKeyHeld, kSpace);
+  EXPECT_EQ(Man().mJumpKeyHeld, vk::kSpace);
   // The leap: sx 1, sy = the monster's -0.1 - 0.9 + 0.25; then running adds 0.1
   // (held to 1) and gravity 0.02 before he moves.
   EXPECT_DOUBLE_EQ(Man().mSX, 1);
@@ -364,12 +367,13 @@ TEST_F(FightTest, ALeapOffARisingMonsterWithRight) {
 
 TEST_F(FightTest, EachFPressTakes400AlsoBelowZero) {
   PlaceMan(200.5, 0);
-  for (const std::int32_t expected : {800, 400, 0, -400}) {
-    SetKeys({kF});
+  for (std::int32_t presses = 1; presses <= 4; ++presses) {
+    SetKeys({vk::kF});
     Man().Move();
     SetKeys({});
     Man().Move();
-    EXPECT_EQ(Monster().mHitTotal, expected);
+    EXPECT_EQ(Monster().mHitTotal,
+              clsMonster::kTotalHitPoints - presses * clsMonster::kPhaseHitPoints);
   }
 }
 
@@ -380,22 +384,22 @@ TEST_F(FightTest, DeathThrowsParticlesPutsUpTheNoticeAndSendsTheMonsterBackToRis
     std::int32_t type;
     std::int32_t particles;
     std::int32_t colour;
-  } cases[] = {{1, 200, kRed}, {2, 100, RGB(128, 0, 0)}, {7, 100, RGB(128, 0, 0)}};
+  } cases[] = {{1, 200, RGB(255, 0, 0)}, {2, 100, RGB(128, 0, 0)}, {7, 100, RGB(128, 0, 0)}};
   for (const auto& c : cases) {
     frmMain->mParticles->Initialize();
     gNotice.reset();
     Man().Initialize();
-    Monster().mState = 3;
+    Monster().mState = clsMonster::kSinking;
     Monster().mHitTotal = 0;
     Monster().mMonsterMoveIndex = 3;
     Monster().mSY = 1;
     Man().Die(c.type);
-    EXPECT_EQ(Man().mState, 2);
+    EXPECT_EQ(Man().mState, clsMan::kDead);
     EXPECT_EQ(LiveParticles(), c.particles) << c.type;
     EXPECT_EQ(frmMain->mParticles->Slot(1).Color, c.colour) << c.type;
     ASSERT_NE(gNotice, nullptr);
     EXPECT_EQ(gNotice->Width(), 100) << "the death notice";
-    EXPECT_EQ(Monster().mState, 1);
+    EXPECT_EQ(Monster().mState, clsMonster::kRising);
     EXPECT_EQ(Monster().mMonsterMoveIndex, 1);
     EXPECT_EQ(Monster().mSY, 0);
     EXPECT_EQ(Monster().mHitTotal, 0) << "a sinking monster keeps its total";
@@ -411,9 +415,9 @@ TEST_F(FightTest, RunningIntoRedAtACornerDiesThreeTimesInOneStep) {
   Paint(19, -10, kRed);  // the target corner
   Man().mSX = -0.2 / 0.75;
   Man().mSY = 0.3;
-  SetKeys({kLeft});
+  SetKeys({vk::kLeft});
   Man().Move();
-  EXPECT_EQ(Man().mState, 2);
+  EXPECT_EQ(Man().mState, clsMan::kDead);
   EXPECT_EQ(LiveParticles(), 300);
 }
 
@@ -421,7 +425,7 @@ TEST_F(FightTest, ACrushedManDiesAtTheStartOfHisStep) {
   Paint(20, -5, kWhite);
   PlaceMan(20.5, -5);
   Man().Move();
-  EXPECT_EQ(Man().mState, 2);
+  EXPECT_EQ(Man().mState, clsMan::kDead);
   EXPECT_EQ(LiveParticles(), 200);
 }
 

@@ -11,6 +11,7 @@
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
 #include "game/modHud.h"
+#include "platform/VirtualKeys.h"
 #include "platform/gdi/Gdi.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
@@ -20,12 +21,12 @@
 
 namespace {
 
+namespace vk = platform::vk;
+
 constexpr std::uint32_t kBackground = RGB(213, 210, 190);
 constexpr std::uint32_t kWhite = RGB(255, 255, 255);
 constexpr std::uint32_t kGround = RGB(192, 218, 117);
 constexpr std::uint32_t kRed = RGB(255, 0, 0);
-
-constexpr std::uint8_t kRight = 39;
 
 // A game on a 1024 x 768 headless screen whose roster holds one small
 // picture, built by its first frame. The monster keeps far away.
@@ -71,7 +72,7 @@ TEST_F(GameScreenTest, BarsStartAtColumn9InTheirRowsAndChangeColourAtTheirLimits
     std::uint32_t colour;
   };
   const Case cases[] = {
-      {1200, 0, 0, 12, 1004, kWhite},
+      {clsMonster::kTotalHitPoints, 0, 0, 12, 1004, kWhite},
       {299, 0, 0, 12, 249, RGB(255, 255, 0)},
       {300, 0, 0, 12, 250, kWhite},
       {0, 24.9, 0, 24, 249, RGB(128, 128, 192)},
@@ -285,16 +286,16 @@ TEST_F(GameScreenTest, AManInsideSolidGroundIsCrushedAndNothingElseMoves) {
   PlaceMan(0.5, 1.0);
   Man().mSX = 0.3;
   Man().Move();
-  EXPECT_EQ(Man().mState, 2);
+  EXPECT_EQ(Man().mState, clsMan::kDead);
   EXPECT_EQ(Man().mX, 0.5);
   EXPECT_EQ(Man().mSX, 0.3);
 }
 
 TEST_F(GameScreenTest, FreeFlightSettlesAt4UnitsAFrameAndNeverGoesBelowTheGround) {
   PlaceMan(0, 0);
-  Man().mState = 2;
-  world_.Host().ScheduleKeyPress(world_.Host().Frame() + 1, kRight);
-  world_.Host().ScheduleKeyPress(world_.Host().Frame() + 1, 40);  // Down
+  Man().mState = clsMan::kDead;
+  world_.Host().ScheduleKeyPress(world_.Host().Frame() + 1, vk::kRight);
+  world_.Host().ScheduleKeyPress(world_.Host().Frame() + 1, vk::kDown);
   world_.Host().DoEvents();
   gKeyboard->Check();
   for (int frame = 0; frame < 40; ++frame) Man().Move();
@@ -349,7 +350,7 @@ TEST_F(GameScreenTest, TheBladeShowsForTenFramesBrighteningThenIsCleared) {
 TEST_F(GameScreenTest, ADeadManIsNotDrawnAndHisBladeWaits) {
   ClearView();
   PlaceMan(0.5, 0);
-  Man().mState = 2;
+  Man().mState = clsMan::kDead;
   Man().mSwordLength = 3;
   Man().Draw();
   EXPECT_EQ(Man().SwordShowFrames(), 0);
@@ -410,7 +411,7 @@ TEST_F(GameScreenTest, ParticlesAreDrawnAtPixelPositionsRoundedHalvesToEven) {
 // --- a whole game -----------------------------------------------------------------
 
 TEST_F(GameScreenTest, HoldingRightRunsAt0Point4AndTheCameraBringsHimToTheCentre) {
-  world_.Host().ScheduleKeyPress(world_.Host().Frame() + 1, kRight);
+  world_.Host().ScheduleKeyPress(world_.Host().Frame() + 1, vk::kRight);
   double lastX = Man().mX;
   double speed = 0;
   for (int frame = 0; frame < 200; ++frame) {
@@ -419,7 +420,7 @@ TEST_F(GameScreenTest, HoldingRightRunsAt0Point4AndTheCameraBringsHimToTheCentre
     lastX = Man().mX;
   }
   EXPECT_NEAR(speed, 0.4, 1e-9);
-  world_.Host().ScheduleKeyRelease(world_.Host().Frame() + 1, kRight);
+  world_.Host().ScheduleKeyRelease(world_.Host().Frame() + 1, vk::kRight);
   for (int frame = 0; frame < 800; ++frame) RunFramePass();
   // Standing still: the camera has caught up and his block is at the centre.
   const std::int32_t centreX = static_cast<std::int32_t>(gViewCentreX);

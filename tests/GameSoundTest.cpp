@@ -21,11 +21,13 @@
 
 #include "AudioTestSupport.h"
 #include "base/Numbers.h"
+#include "game/ColourClass.h"
 #include "game/GameSound.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/clsSoundPlayer.h"
 #include "game/frmMain.h"
+#include "platform/VirtualKeys.h"
 #include "platform/audio/AudioDevice.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
@@ -33,6 +35,8 @@
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {
+
+namespace vk = platform::vk;
 
 namespace fs = std::filesystem;
 
@@ -42,13 +46,10 @@ constexpr const char* kMutedVariable = "MORROWGATE_SOUND_MUTED";
 constexpr int kRate = 22050;
 constexpr double kFrameSeconds = 0.02;
 
-constexpr std::uint8_t kUp = 38, kRight = 39, kSpace = 32, kZ = 90, kX = 88, kF = 70, kM = 77,
-                       kEscape = 27;
-
-constexpr std::uint32_t kGrip = RGB(230, 230, 60);
-constexpr std::uint32_t kPlate = RGB(255, 255, 0);
-constexpr std::uint32_t kFlesh = RGB(255, 255, 255);
-constexpr std::uint32_t kDeadly = RGB(255, 0, 0);
+constexpr std::uint32_t kGrip = ColourClass::kGripYellowSample;
+constexpr std::uint32_t kPlate = ColourClass::kCutYellowSample;
+constexpr std::uint32_t kFlesh = ColourClass::kFleshSample;
+constexpr std::uint32_t kDeadly = ColourClass::kDeadlyRedSample;
 
 // --- WAV files ----------------------------------------------------------------
 
@@ -119,7 +120,7 @@ std::uint32_t SpikyPixel(std::int32_t x, std::int32_t) {
 class Player {
  public:
   std::set<std::uint8_t> Keys(std::int64_t frame, bool unmuteAt200) {
-    if (unmuteAt200 && frame == 200) return {kM};
+    if (unmuteAt200 && frame == 200) return {vk::kM};
     clsMan& man = *frmMain->mMan;
     clsMonster& monster = frmMain->Monster(1);
     if (monster.mFileName != fileName_) {
@@ -128,40 +129,41 @@ class Player {
       monster.mX = Int(man.mX) + 10;
       landedFrames_ = 0;
     }
-    landedFrames_ = monster.mState == 2 && monster.mSY == 0 ? landedFrames_ + 1 : 0;
+    landedFrames_ =
+        monster.mState == clsMonster::kActive && monster.mSY == 0 ? landedFrames_ + 1 : 0;
     ++count_;
     switch (step_) {
       case 0:  // wait for the monster to stand
-        return landedFrames_ > 10 ? Next(1, {kSpace}) : Nothing();
+        return landedFrames_ > 10 ? Next(1, {vk::kSpace}) : Nothing();
       case 1:  // jump and come down hard
-        if (count_ < 3) return {kSpace};
-        return man.mLanded == 15 && man.mRecover == 0 && count_ > 20 ? Next(2, {kRight})
+        if (count_ < 3) return {vk::kSpace};
+        return man.mLanded == 15 && man.mRecover == 0 && count_ > 20 ? Next(2, {vk::kRight})
                                                                      : Nothing();
       case 2:  // run up to it
-        if (man.mX < monster.mX - 1.6) return {kRight};
-        return count_ > 3 ? Next(3, {kX}) : std::set<std::uint8_t>{kRight};
+        if (man.mX < monster.mX - 1.6) return {vk::kRight};
+        return count_ > 3 ? Next(3, {vk::kX}) : std::set<std::uint8_t>{vk::kRight};
       case 3:  // hold on for a while, climb half a cell and let go: a short drop
-        if (count_ < 40) return {kX};
-        if (count_ < 48) return {kX, kUp};
+        if (count_ < 40) return {vk::kX};
+        if (count_ < 48) return {vk::kX, vk::kUp};
         return Next(4, {});
       case 4:  // F twice: 400 hit points left
-        if (count_ == 5 || count_ == 10) return {kF};
-        return count_ > 15 ? Next(5, {kZ}) : Nothing();
+        if (count_ == 5 || count_ == 10) return {vk::kF};
+        return count_ > 15 ? Next(5, {vk::kZ}) : Nothing();
       case 5:  // four full strikes to the right
-        if (count_ < 102) return {kZ};
-        if (count_ == 102) return {kRight};
+        if (count_ < 102) return {vk::kZ};
+        if (count_ == 102) return {vk::kRight};
         if (count_ < 125) return Nothing();
-        return ++strikes_ < 4 ? Next(5, {kZ}) : Next(6, {});
+        return ++strikes_ < 4 ? Next(5, {vk::kZ}) : Next(6, {});
       case 6:  // wait for the next monster to hop and land, then run into its red face
-        if (man.mState != 1) return Next(7, {});
+        if (man.mState != clsMan::kAlive) return Next(7, {});
         if (monster.mFileName.find("Spiky") == std::string::npos) return Nothing();
-        if (monster.mState == 2 && monster.mSY != 0) ++airFrames_;
+        if (monster.mState == clsMonster::kActive && monster.mSY != 0) ++airFrames_;
         if (airFrames_ < 20 || landedFrames_ < 10) return Nothing();
         if (!broughtBack_) monster.mX = Int(man.mX) + 4;  // it hopped away
         broughtBack_ = true;
-        return {kRight};
+        return {vk::kRight};
       default:
-        return count_ > 60 ? std::set<std::uint8_t>{kEscape} : Nothing();
+        return count_ > 60 ? std::set<std::uint8_t>{vk::kEscape} : Nothing();
     }
   }
 
@@ -238,21 +240,24 @@ std::vector<Heard> Events(const Snapshot& was, const Snapshot& now, bool first, 
       GameSound::LandSoft);
   // A footfall every three cells he runs across the ground; the monster
   // shoving him is no step of his.
-  const bool ran = was.manState == 1 && was.landed == 15 && now.landed == 15 && was.attach == 0 &&
-                   now.attach == 0 && std::fabs(now.sx) > 0.005 &&
+  const bool ran = was.manState == clsMan::kAlive && was.landed == 15 && now.landed == 15 &&
+                   was.attach == 0 && now.attach == 0 && std::fabs(now.sx) > 0.005 &&
                    Int(was.x + now.sx) != Int(was.x);
   add(ran && cellsRun++ % 3 == 0, GameSound::Step);
   add(was.attach == 0 && now.attach != 0, GameSound::Hold);
   add(was.swordCounter == 0 && now.swordCounter > 0, GameSound::Charge, now.swordCounter);
   add(was.swordCounter > 50 && now.recover == 19, GameSound::Strike,
       clsSoundPlayer::StrikeFrequency(was.swordCounter));
-  add(was.plate != -2 && now.plate == -2 && now.fileName == was.fileName, GameSound::Cut);
+  add(was.plate != ColourClass::kEmpty && now.plate == ColourClass::kEmpty &&
+          now.fileName == was.fileName,
+      GameSound::Cut);
   add(now.fileName == was.fileName && (now.hitPoint < was.hitPoint || now.phase > was.phase),
       GameSound::Wound);
   add(now.fileName == was.fileName && now.phase > was.phase, GameSound::PhaseEmptied);
   add(now.left < was.left, GameSound::Fanfare);
-  add(was.manState == 1 && now.manState == 2, GameSound::Death);
-  add(now.monsterState == 2 && now.monsterSY == 0 && was.monsterSY * 0.99 + 0.02 > 0.1,
+  add(was.manState == clsMan::kAlive && now.manState == clsMan::kDead, GameSound::Death);
+  add(now.monsterState == clsMonster::kActive && now.monsterSY == 0 &&
+          was.monsterSY * 0.99 + 0.02 > 0.1,
       GameSound::Thud, size);
   return events;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ColourClass.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
@@ -161,8 +162,8 @@ TEST(SdlGamepadsTest, TheNextControllerTakesOverWhenTheFirstGoes) {
 // choosing the controls each frame: the two must be the same game.
 enum Control { kRun, kClimb, kJump, kHold, kCharge, kChargeByTrigger };
 
-constexpr std::uint32_t kGrip = RGB(230, 230, 60);
-constexpr std::uint32_t kFlesh = RGB(255, 255, 255);
+constexpr std::uint32_t kGrip = ColourClass::kGripYellowSample;
+constexpr std::uint32_t kFlesh = ColourClass::kFleshSample;
 
 class Bot {
  public:
@@ -174,7 +175,7 @@ class Bot {
     switch (step_) {
       case 0:  // hop once, then walk up to the monster once it stands
         if (frame_ < 30) return {kJump};
-        if (monster.mState != 2) return {};
+        if (monster.mState != clsMonster::kActive) return {};
         if (man.mX < monster.mX - 1.2) return {kRun};
         return Step(1, {kHold});
       case 1:  // hold on and climb

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/VirtualKeys.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace {
+
+namespace vk = platform::vk;
 
 using platform::HeadlessHost;
 using platform::ScreenPoint;
@@ -78,13 +81,13 @@ TEST(HeadlessHostClockTest, NowFollowsTheClockFromTheStartDate) {
 
 TEST(HeadlessHostInputTest, KeysArriveInTheirFrame) {
   HeadlessHost host;
-  host.ScheduleKeyPress(2, 37);
-  host.ScheduleKeyRelease(4, 37);
-  host.ScheduleKeyPress(3, 65);  // tapped within one frame
-  host.ScheduleKeyRelease(3, 65);
-  host.ScheduleKeyPress(4, 38);
+  host.ScheduleKeyPress(2, vk::kLeft);
+  host.ScheduleKeyRelease(4, vk::kLeft);
+  host.ScheduleKeyPress(3, vk::kLetterA);  // tapped within one frame
+  host.ScheduleKeyRelease(3, vk::kLetterA);
+  host.ScheduleKeyPress(4, vk::kUp);
   host.ScheduleFocusLoss(5);
-  host.ScheduleKeyPress(6, 160);
+  host.ScheduleKeyPress(6, 160);  // left Shift
 
   struct Expected {
     std::uint8_t left, a, up, shift;
@@ -103,10 +106,10 @@ TEST(HeadlessHostInputTest, KeysArriveInTheirFrame) {
     host.DoEvents();
     host.GetKeyboardState(state);
     const int frame = host.Frame();
-    EXPECT_EQ(state[37], expected.left) << "frame " << frame;
-    EXPECT_EQ(state[65], expected.a) << "frame " << frame;
-    EXPECT_EQ(state[38], expected.up) << "frame " << frame;
-    EXPECT_EQ(state[16], expected.shift) << "frame " << frame;
+    EXPECT_EQ(state[vk::kLeft], expected.left) << "frame " << frame;
+    EXPECT_EQ(state[vk::kLetterA], expected.a) << "frame " << frame;
+    EXPECT_EQ(state[vk::kUp], expected.up) << "frame " << frame;
+    EXPECT_EQ(state[16], expected.shift) << "frame " << frame;  // Shift, either side
   }
 }
 
@@ -132,11 +135,11 @@ TEST(HeadlessHostInputTest, EventsOfAPassedFrameArriveInTheNextDoEvents) {
   HeadlessHost host;
   host.DoEvents();
   host.DoEvents();
-  host.ScheduleKeyPress(1, 27);
+  host.ScheduleKeyPress(1, vk::kEscape);
   host.DoEvents();
   std::uint8_t state[256];
   host.GetKeyboardState(state);
-  EXPECT_EQ(state[27], 0x81);
+  EXPECT_EQ(state[vk::kEscape], 0x81);
 }
 
 // --- windows -----------------------------------------------------------------

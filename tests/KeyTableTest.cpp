@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "platform/KeyTable.h"
+#include "platform/VirtualKeys.h"
 #include "platform/sdl/SdlKeyMap.h"
 
 namespace {
+
+namespace vk = platform::vk;
 
 using platform::KeyTable;
 
@@ -23,25 +26,24 @@ struct KeySequence {
 class KeyTableSequenceTest : public testing::TestWithParam<KeySequence> {};
 
 TEST_P(KeyTableSequenceTest, LeavesTheExpectedByte) {
-  constexpr std::uint8_t kKey = 65;
   KeyTable keys;
   for (const Op op : GetParam().ops) {
     switch (op) {
       case Op::Press:
-        keys.Press(kKey);
+        keys.Press(vk::kLetterA);
         break;
       case Op::Repeat:
-        keys.Press(kKey, true);
+        keys.Press(vk::kLetterA, true);
         break;
       case Op::Release:
-        keys.Release(kKey);
+        keys.Release(vk::kLetterA);
         break;
       case Op::ReleaseAll:
         keys.ReleaseAll();
         break;
     }
   }
-  EXPECT_EQ(keys.State(kKey), GetParam().expected);
+  EXPECT_EQ(keys.State(vk::kLetterA), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,32 +88,32 @@ TEST(KeyTableTest, EitherKeyOfAPairHoldsTheSharedCode) {
 
 TEST(KeyTableTest, WrittenTableIsReadBack) {
   KeyTable keys;
-  keys.Press(27);
+  keys.Press(vk::kEscape);
   std::uint8_t written[256] = {};
-  written[40] = 0x81;
+  written[vk::kDown] = 0x81;
   keys.Write(written);
   std::uint8_t read[256];
   keys.Read(read);
   EXPECT_EQ(0, std::memcmp(read, written, sizeof read));
-  keys.Release(40);
-  EXPECT_EQ(keys.State(40), 0x01);
+  keys.Release(vk::kDown);
+  EXPECT_EQ(keys.State(vk::kDown), 0x01);
 }
 
 TEST(KeyTableTest, KeyboardAndPadHoldAKeyTogether) {
   using Source = KeyTable::Source;
   KeyTable keys;
-  keys.Press(39, false, Source::Pad);
-  keys.Press(39);  // the keyboard too: no second press
-  EXPECT_EQ(keys.State(39), 0x81);
-  keys.Release(39);
-  EXPECT_EQ(keys.State(39), 0x81) << "the pad still holds it";
-  keys.Release(39, Source::Pad);
-  EXPECT_EQ(keys.State(39), 0x01);
-  keys.Press(39, false, Source::Pad);
+  keys.Press(vk::kRight, false, Source::Pad);
+  keys.Press(vk::kRight);  // the keyboard too: no second press
+  EXPECT_EQ(keys.State(vk::kRight), 0x81);
+  keys.Release(vk::kRight);
+  EXPECT_EQ(keys.State(vk::kRight), 0x81) << "the pad still holds it";
+  keys.Release(vk::kRight, Source::Pad);
+  EXPECT_EQ(keys.State(vk::kRight), 0x01);
+  keys.Press(vk::kRight, false, Source::Pad);
   keys.ReleaseAll();
-  EXPECT_EQ(keys.State(39), 0x00) << "focus loss lets go of the pad's keys too";
-  keys.Press(39);
-  EXPECT_EQ(keys.State(39), 0x81);
+  EXPECT_EQ(keys.State(vk::kRight), 0x00) << "focus loss lets go of the pad's keys too";
+  keys.Press(vk::kRight);
+  EXPECT_EQ(keys.State(vk::kRight), 0x81);
 }
 
 // SDL scancodes as plain numbers: the place of a key on a US QWERTY keyboard.
@@ -121,39 +123,39 @@ TEST(SdlKeyMapTest, KeysAreReadByTheirPlace) {
     std::uint8_t expected;
   };
   const Case cases[] = {
-      {41, 27},    // Escape
-      {44, 32},    // Space
-      {40, 13},    // Return
-      {43, 9},     // Tab
-      {42, 8},     // Backspace
-      {76, 46},    // Delete
-      {4, 65},     // A: whatever the layout prints on it (Q on AZERTY)
-      {29, 90},    // Z: W on AZERTY, Y on QWERTZ
-      {27, 88},    // X
-      {6, 67},     // C
-      {30, 49},    // the 1 key, & on a French keyboard
-      {39, 48},    // the 0 key
-      {80, 37},    // Left
-      {82, 38},    // Up
-      {79, 39},    // Right
-      {81, 40},    // Down
-      {58, 112},   // F1
-      {69, 123},   // F12
-      {73, 45},    // Insert
-      {74, 36},    // Home
-      {75, 33},    // PageUp
-      {77, 35},    // End
-      {78, 34},    // PageDown
-      {98, 96},    // keypad 0
-      {97, 105},   // keypad 9
-      {88, 13},    // keypad Enter
-      {225, 160},  // left Shift
-      {229, 161},  // right Shift
-      {228, 163},  // right Ctrl
-      {226, 164},  // left Alt
-      {51, 186},   // the key right of L
-      {257, 0},    // a key the game has no code for
-      {0, 0},      // and none at all
+      {41, vk::kEscape},
+      {44, vk::kSpace},
+      {40, vk::kReturn},
+      {43, vk::kTab},
+      {42, vk::kBackspace},
+      {76, 46},           // Delete
+      {4, vk::kLetterA},  // A: whatever the layout prints on it (Q on AZERTY)
+      {29, vk::kZ},       // Z: W on AZERTY, Y on QWERTZ
+      {27, vk::kX},
+      {6, vk::kC},
+      {30, 49},           // the 1 key, & on a French keyboard
+      {39, vk::kDigit0},  // the 0 key
+      {80, vk::kLeft},
+      {82, vk::kUp},
+      {79, vk::kRight},
+      {81, vk::kDown},
+      {58, vk::kF1},
+      {69, 123},          // F12
+      {73, 45},           // Insert
+      {74, 36},           // Home
+      {75, 33},           // PageUp
+      {77, 35},           // End
+      {78, 34},           // PageDown
+      {98, 96},           // keypad 0
+      {97, 105},          // keypad 9
+      {88, vk::kReturn},  // keypad Enter
+      {225, 160},         // left Shift
+      {229, 161},         // right Shift
+      {228, 163},         // right Ctrl
+      {226, 164},         // left Alt
+      {51, 186},          // the key right of L
+      {257, 0},           // a key the game has no code for
+      {0, 0},             // and none at all
       {100000, 0},
   };
   const platform::SdlKeyMap map;
@@ -175,11 +177,11 @@ TEST(SdlKeyMapTest, AKeyMapMovesActions) {
       "\n",
       "keys.ini", messages);
   EXPECT_TRUE(messages.empty()) << messages.front();
-  EXPECT_EQ(map.VirtualKey(kPlaceJ), 90) << "J charges";
-  EXPECT_EQ(map.VirtualKey(kPlaceZ), 88) << "Z holds on";
+  EXPECT_EQ(map.VirtualKey(kPlaceJ), vk::kZ) << "J charges";
+  EXPECT_EQ(map.VirtualKey(kPlaceZ), vk::kX) << "Z holds on";
   EXPECT_EQ(map.VirtualKey(kPlaceX), 0) << "X left hold";
-  EXPECT_EQ(map.VirtualKey(kPlaceK), 32);
-  EXPECT_EQ(map.VirtualKey(kPlaceSpace), 32);
+  EXPECT_EQ(map.VirtualKey(kPlaceK), vk::kSpace);
+  EXPECT_EQ(map.VirtualKey(kPlaceSpace), vk::kSpace);
   EXPECT_EQ(map.VirtualKey(kPlaceC), 0) << "C left jump";
 }
 
@@ -200,7 +202,7 @@ TEST(SdlKeyMapTest, LinesItCannotUseSayWhyAndKeepTheDefault) {
     map.Apply(c.line, "keys.ini", messages);
     ASSERT_EQ(messages.size(), 1u) << c.line;
     EXPECT_EQ(messages[0].rfind(c.said, 0), 0u) << messages[0];
-    EXPECT_EQ(map.VirtualKey(29), 90) << c.line << ": Z still charges";
+    EXPECT_EQ(map.VirtualKey(29), vk::kZ) << c.line << ": Z still charges";
     EXPECT_EQ(map.VirtualKey(13), 74) << c.line << ": J is still J";
   }
 }

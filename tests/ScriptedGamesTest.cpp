@@ -18,10 +18,12 @@
 #include <sstream>
 
 #include "AudioTestSupport.h"
+#include "game/ColourClass.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "game/modStateDump.h"
+#include "platform/VirtualKeys.h"
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"
@@ -31,15 +33,16 @@
 
 namespace {
 
+namespace vk = platform::vk;
+
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kGrip = RGB(230, 230, 60);
-constexpr std::uint32_t kPlate = RGB(255, 255, 0);
-constexpr std::uint32_t kFlesh = RGB(255, 255, 255);
-constexpr std::uint32_t kDeadly = RGB(255, 0, 0);
+constexpr std::uint32_t kGrip = ColourClass::kGripYellowSample;
+constexpr std::uint32_t kPlate = ColourClass::kCutYellowSample;
+constexpr std::uint32_t kFlesh = ColourClass::kFleshSample;
+constexpr std::uint32_t kDeadly = ColourClass::kDeadlyRedSample;
 constexpr std::uint32_t kShade = RGB(60, 40, 40);
 
-constexpr std::uint8_t kRight = 39, kUp = 38, kZ = 90, kX = 88, kF = 70, kEscape = 27;
 constexpr int kDumpEvery = 25;
 constexpr int kMostFrames = 6000;
 
@@ -106,37 +109,38 @@ class Bot {
     const clsMan& man = *frmMain->mMan;
     const clsMonster& monster = frmMain->Monster(1);
     if (game_ == "death") {
-      if (man.mState != 1) return ++after_ > 40 ? std::set<std::uint8_t>{kEscape} : Nothing();
-      return monster.mState == 2 ? std::set<std::uint8_t>{kRight} : Nothing();
+      if (man.mState != clsMan::kAlive)
+        return ++after_ > 40 ? std::set<std::uint8_t>{vk::kEscape} : Nothing();
+      return monster.mState == clsMonster::kActive ? std::set<std::uint8_t>{vk::kRight} : Nothing();
     }
     const double plateY = monster.mY + 20;
     const double fleshY = monster.mY + 9;
     switch (step_) {
       case 0:  // wait for the monster to come out of the ground, then walk up to it
-        if (monster.mState != 2) return Nothing();
-        if (man.mX < monster.mX - 1.2) return {kRight};
+        if (monster.mState != clsMonster::kActive) return Nothing();
+        if (man.mX < monster.mX - 1.2) return {vk::kRight};
         step_ = 1;
-        return {kX};
+        return {vk::kX};
       case 1:  // hold on and climb beside the plate
-        if (man.mAttachMonster == 0) return {kX};
-        if (man.mY > plateY + 0.5) return {kX, kUp};
-        return Next(2, {kX});
+        if (man.mAttachMonster == 0) return {vk::kX};
+        if (man.mY > plateY + 0.5) return {vk::kX, vk::kUp};
+        return Next(2, {vk::kX});
       case 2:  // charge, then strike the plate
-        if (++count_ < 100) return {kX, kZ};
-        return Next(3, {kX, kRight});
+        if (++count_ < 100) return {vk::kX, vk::kZ};
+        return Next(3, {vk::kX, vk::kRight});
       case 3:  // three presses of F
         ++count_;
-        if (count_ == 20 || count_ == 22 || count_ == 24) return {kX, kF};
-        if (count_ < 30) return {kX};
-        return Next(4, {kX});
+        if (count_ == 20 || count_ == 22 || count_ == 24) return {vk::kX, vk::kF};
+        if (count_ < 30) return {vk::kX};
+        return Next(4, {vk::kX});
       case 4:  // climb to the flesh
-        if (man.mY > fleshY + 0.5) return {kX, kUp};
-        return Next(5, {kX});
+        if (man.mY > fleshY + 0.5) return {vk::kX, vk::kUp};
+        return Next(5, {vk::kX});
       case 5:  // charge and wound it
-        if (++count_ < 100) return {kX, kZ};
-        return Next(6, {kX, kRight});
+        if (++count_ < 100) return {vk::kX, vk::kZ};
+        return Next(6, {vk::kX, vk::kRight});
       default:  // let go and watch the next monster come
-        if (++count_ > 400) return {kEscape};
+        if (++count_ > 400) return {vk::kEscape};
         return Nothing();
     }
   }

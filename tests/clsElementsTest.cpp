@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Random.h"
+#include "game/ColourClass.h"
 #include "game/clsElements.h"
 #include "game/frmMain.h"
 #include "platform/gdi/Gdi.h"
@@ -145,7 +146,7 @@ TEST(clsElements, TheSceneryIsNeverSolid) {
   Game game("1 Gentle.gif");
   for (double x : {-20000.0, -1.5, 0.0, 175.0, 3000.0}) {
     for (double y : {-500.0, -44.0, -24.0, 0.0, 0.5}) {
-      EXPECT_EQ(game.Elements().GetColour2(x, y), -2);
+      EXPECT_EQ(game.Elements().GetColour2(x, y), ColourClass::kEmpty);
     }
   }
 }
@@ -288,7 +289,8 @@ TEST(clsElements, LoadScaledSpritesMakesEachPixelABlock) {
   for (int y = 0; y < 12; ++y) {
     for (int x = 0; x < 12; ++x) {
       const bool block = x >= 3 && x < 6 && y >= 6;
-      EXPECT_EQ(strip->GetPixel(x, y), block ? static_cast<std::int32_t>(kMarker) : -2);
+      EXPECT_EQ(strip->GetPixel(x, y),
+                block ? static_cast<std::int32_t>(kMarker) : zumSprite3::kTransparent);
     }
   }
 }

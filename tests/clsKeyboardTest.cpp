@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/VirtualKeys.h"
 #include "tests/TestWorld.h"
 #include "toolkit/input/clsKeyboard.h"
 
 namespace {
 
-constexpr std::uint8_t kKey = 65;
+namespace vk = platform::vk;
 
 enum class Between { Nothing, Press, Release, PressRelease, ReleasePress };
 
@@ -33,7 +34,7 @@ TEST(clsKeyboardTest, EdgeDetectionTable) {
     clsKeyboard keyboard;
     keyboard.Initialize();
     if (c.downBefore) {
-      host.ScheduleKeyPress(1, kKey);
+      host.ScheduleKeyPress(1, vk::kLetterA);
       host.DoEvents();
     } else {
       host.DoEvents();
@@ -43,41 +44,41 @@ TEST(clsKeyboardTest, EdgeDetectionTable) {
       case Between::Nothing:
         break;
       case Between::Press:
-        host.ScheduleKeyPress(2, kKey);
+        host.ScheduleKeyPress(2, vk::kLetterA);
         break;
       case Between::Release:
-        host.ScheduleKeyRelease(2, kKey);
+        host.ScheduleKeyRelease(2, vk::kLetterA);
         break;
       case Between::PressRelease:
-        host.ScheduleKeyPress(2, kKey);
-        host.ScheduleKeyRelease(2, kKey);
+        host.ScheduleKeyPress(2, vk::kLetterA);
+        host.ScheduleKeyRelease(2, vk::kLetterA);
         break;
       case Between::ReleasePress:
-        host.ScheduleKeyRelease(2, kKey);
-        host.ScheduleKeyPress(2, kKey);
+        host.ScheduleKeyRelease(2, vk::kLetterA);
+        host.ScheduleKeyPress(2, vk::kLetterA);
         break;
     }
     host.DoEvents();
     keyboard.Check();
-    EXPECT_EQ(keyboard.KeyHold(kKey), c.hold) << c.name;
+    EXPECT_EQ(keyboard.KeyHold(vk::kLetterA), c.hold) << c.name;
     // Asked again in the same frame, the answers stay the same.
     for (int ask = 0; ask < 2; ++ask) {
-      EXPECT_EQ(keyboard.KeyDown(kKey), c.down) << c.name;
-      EXPECT_EQ(keyboard.KeyUp(kKey), c.up) << c.name;
+      EXPECT_EQ(keyboard.KeyDown(vk::kLetterA), c.down) << c.name;
+      EXPECT_EQ(keyboard.KeyUp(vk::kLetterA), c.up) << c.name;
     }
   }
 }
 
 TEST(clsKeyboardTest, AKeyHeldAtStartIsADownEdgeInTheFirstFrameOnly) {
   TestWorld world;
-  world.Host().ScheduleKeyPress(1, kKey);
+  world.Host().ScheduleKeyPress(1, vk::kLetterA);
   world.Host().DoEvents();
   clsKeyboard keyboard;
   keyboard.Initialize();
-  EXPECT_TRUE(keyboard.KeyDown(kKey));
+  EXPECT_TRUE(keyboard.KeyDown(vk::kLetterA));
   keyboard.Check();
-  EXPECT_FALSE(keyboard.KeyDown(kKey));
-  EXPECT_TRUE(keyboard.KeyHold(kKey));
+  EXPECT_FALSE(keyboard.KeyDown(vk::kLetterA));
+  EXPECT_TRUE(keyboard.KeyHold(vk::kLetterA));
 }
 
 TEST(clsKeyboardTest, AnyKeyLooksOnlyAtCodesUpTo192) {
@@ -101,7 +102,7 @@ TEST(clsKeyboardTest, DestroyingTheReaderLeavesEveryKeyUp) {
   {
     clsKeyboard keyboard;
     keyboard.Initialize();
-    world.Host().ScheduleKeyPress(1, kKey);
+    world.Host().ScheduleKeyPress(1, vk::kLetterA);
     world.Host().DoEvents();
   }
   std::uint8_t state[256];

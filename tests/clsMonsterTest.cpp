@@ -14,10 +14,12 @@
 #include "base/GameError.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
+#include "game/ColourClass.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
+#include "platform/VirtualKeys.h"
 #include "platform/gdi/BitmapBudget.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
@@ -27,7 +29,6 @@
 
 namespace {
 
-constexpr std::int32_t kEmpty = -2;
 constexpr std::int32_t kNoSense = -2147221494;  // 0x8004000A
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
@@ -94,7 +95,7 @@ class MonsterTest : public ::testing::Test {
 
   // Active, at rest, standing on the ground at x.
   static void Stand(clsMonster& monster, double x) {
-    monster.mState = 2;
+    monster.mState = clsMonster::kActive;
     monster.mX = x;
     monster.mY = 1 - monster.mHeight;
     monster.mSX = 0;
@@ -180,13 +181,13 @@ TEST_F(MonsterTest, ThePictureBecomesAStripOfBlocksAndEverythingStartsAfresh) {
 
   monster.mHitPoint = 5;
   monster.mHitTotal = 5;
-  monster.mState = 3;
+  monster.mState = clsMonster::kSinking;
   monster.mMonsterMoveIndex = 3;
   monster.mSX = monster.mSY = monster.mMoveCounter = monster.mMoveCounter2 = 7;
   Rebuild();
-  EXPECT_EQ(monster.mHitPoint, 400);
-  EXPECT_EQ(monster.mHitTotal, 1200);
-  EXPECT_EQ(monster.mState, 1);
+  EXPECT_EQ(monster.mHitPoint, clsMonster::kPhaseHitPoints);
+  EXPECT_EQ(monster.mHitTotal, clsMonster::kTotalHitPoints);
+  EXPECT_EQ(monster.mState, clsMonster::kRising);
   EXPECT_EQ(monster.mMonsterMoveIndex, 1);
   EXPECT_EQ(monster.mSX, 0);
   EXPECT_EQ(monster.mSY, 0);
@@ -265,9 +266,9 @@ TEST_F(MonsterTest, WithEveryPictureDefeatedTheMonsterHasNoPictureAndDoesNothing
   monster.Initialize();
   EXPECT_EQ(monster.mFileName, "");
   EXPECT_EQ(monster.Sprites(), nullptr);
-  EXPECT_EQ(monster.GetColour2(1, -1), kEmpty);
+  EXPECT_EQ(monster.GetColour2(1, -1), ColourClass::kEmpty);
   monster.SetColour2(1, -1, RGB(255, 255, 255));
-  EXPECT_EQ(monster.GetColour2(1, -1), kEmpty);
+  EXPECT_EQ(monster.GetColour2(1, -1), ColourClass::kEmpty);
   monster.Move();
   EXPECT_EQ(monster.mY, -2);
   monster.Draw();  // nothing to draw, and no failure
@@ -299,10 +300,17 @@ TEST_F(MonsterHitMapTest, OnlyOpaqueCellsWhoseBrightestChannelIsAtLeast166AreSol
     double x, y;
     std::int32_t expected;
   } cases[] = {
-      {10.0, -21, 16777215},           {10.99, -20.01, 16777215},     {11.5, -21, kEmpty},
-      {12.5, -21, RGB(166, 166, 166)}, {13.5, -21, RGB(10, 166, 10)}, {14.5, -21, kEmpty},
-      {15.5, -21, RGB(255, 0, 0)},     {9.99, -21, kEmpty},           {16.0, -21, kEmpty},
-      {10.0, -21.01, kEmpty},          {10.0, -20.0, kEmpty},
+      {10.0, -21, 16777215},
+      {10.99, -20.01, 16777215},
+      {11.5, -21, ColourClass::kEmpty},
+      {12.5, -21, RGB(166, 166, 166)},
+      {13.5, -21, RGB(10, 166, 10)},
+      {14.5, -21, ColourClass::kEmpty},
+      {15.5, -21, RGB(255, 0, 0)},
+      {9.99, -21, ColourClass::kEmpty},
+      {16.0, -21, ColourClass::kEmpty},
+      {10.0, -21.01, ColourClass::kEmpty},
+      {10.0, -20.0, ColourClass::kEmpty},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Monster().GetColour2(c.x, c.y), c.expected) << c.x << ", " << c.y;
@@ -317,7 +325,7 @@ TEST_F(MonsterHitMapTest, PaintingACellColoursExactlyItsBlockAndDecidesItsSolidi
   } cases[] = {
       {10.2, gMarkColour, gMarkColour},                // a mark on flesh stays solid
       {14.7, RGB(255, 255, 255), RGB(255, 255, 255)},  // a transparent cell painted becomes opaque
-      {15.0, RGB(96, 96, 96), kEmpty},                 // a cut cell is no longer solid
+      {15.0, ColourClass::kCutGrey, ColourClass::kEmpty},  // a cut cell is no longer solid
   };
   for (const auto& c : cases) {
     Monster().SetColour2(c.x, -20.3, c.colour);
@@ -330,7 +338,7 @@ TEST_F(MonsterHitMapTest, PaintingACellColoursExactlyItsBlockAndDecidesItsSolidi
     EXPECT_EQ(strip.GetPixel(3, y), RGB(165, 165, 165));
     EXPECT_EQ(strip.GetPixel(11, y), RGB(10, 166, 10));
     EXPECT_EQ(strip.GetPixel(12, y), RGB(255, 255, 255));
-    EXPECT_EQ(strip.GetPixel(15, y), RGB(96, 96, 96));
+    EXPECT_EQ(strip.GetPixel(15, y), ColourClass::kCutGrey);
   }
   EXPECT_EQ(Monster().GetColour2(13.5, -21), RGB(10, 166, 10));
 }
@@ -339,11 +347,11 @@ TEST_F(MonsterHitMapTest, PaintingACellColoursExactlyItsBlockAndDecidesItsSolidi
 std::int32_t FromStrip(const clsMonster& monster, double x, double y) {
   const std::int32_t colour = monster.Sprites()->GetPixel(
       (Int(x) - Int(monster.mX)) * gBlockWidth, (Int(y) - Int(monster.mY)) * gBlockHeight);
-  if (colour == kEmpty) return kEmpty;
+  if (colour == zumSprite3::kTransparent) return ColourClass::kEmpty;
   double r, g, b, h, s, v;
   ColorToRGB(colour, r, g, b);
   RGBToHSV(r, g, b, h, s, v);
-  return v >= gSolidValue ? colour : kEmpty;
+  return v >= gSolidValue ? colour : ColourClass::kEmpty;
 }
 
 TEST_F(MonsterHitMapTest, AnswersStayThoseOfTheStripThroughPaintsMovesAndNewSettings) {
@@ -502,7 +510,7 @@ TEST_F(MonsterTest, AHoverThatWrapsItsSwayKeepsClimbingFourTimesInFiveWhileTheMa
   constexpr int kWraps = 4000;
   for (const auto& c : cases) {
     Man().mAttachMonster = c.attached;
-    monster.mState = 2;
+    monster.mState = clsMonster::kActive;
     monster.mY = -1000;
     int climbing = 0;
     for (int wrap = 0; wrap < kWraps; ++wrap) {
@@ -524,7 +532,7 @@ TEST_F(MonsterTest, AFloaterNeverLandsNorFallsEvenInAPhaseThatDoesNotFloat) {
   } cases[] = {{"1 F 40-5.gif", false}, {"1 W 5-5.gif", true}};
   for (const auto& c : cases) {
     clsMonster& monster = Build(c.file);
-    monster.mState = 2;
+    monster.mState = clsMonster::kActive;
     monster.mMonsterMoveIndex = 2;  // a walking phase
     monster.mY = 0.5;               // sunk into the ground
     monster.mSY = 0.3;
@@ -545,10 +553,10 @@ TEST_F(MonsterTest, ARisingMonsterTurnsActiveOnceOutOfTheGround) {
     double y;
     std::int32_t state;
   } cases[] = {
-      {"1 R.gif", -8.9, 1},  // bottom row still in the ground
-      {"1 R.gif", -9.0, 2},  // cleared the surface
-      {"1 F 40.gif", 0, 1},  // a floater: once about its top 15 % show
-      {"1 F 40.gif", -1.0, 2},
+      {"1 R.gif", -8.9, clsMonster::kRising},  // bottom row still in the ground
+      {"1 R.gif", -9.0, clsMonster::kActive},  // cleared the surface
+      {"1 F 40.gif", 0, clsMonster::kRising},  // a floater: once about its top 15 % show
+      {"1 F 40.gif", -1.0, clsMonster::kActive},
   };
   for (const auto& c : cases) {
     clsMonster& monster = Build(c.file, 4, 10);
@@ -562,7 +570,7 @@ TEST_F(MonsterTest, ACodeZeroMonsterBuiltAboveTheScreenFallsAndLands) {
   clsMonster& monster = Build("1 Tall.gif", 2, 601);
   const double x = monster.mX;
   monster.Move();
-  EXPECT_EQ(monster.mState, 2) << "active in its first frame";
+  EXPECT_EQ(monster.mState, clsMonster::kActive) << "active in its first frame";
   int frames = 0;
   while (!(monster.mSY == 0 && Int(monster.mY) + monster.mHeight - 1 == 0) && frames < 1000) {
     const double before = monster.mY;
@@ -579,7 +587,7 @@ TEST_F(MonsterTest, ACodeZeroMonsterBuiltAboveTheScreenFallsAndLands) {
 
 TEST_F(MonsterTest, AnImpossibleStateIsReportedEveryFrameAndTheMonsterStays) {
   clsMonster& monster = Build("1 Odd.gif");
-  monster.mState = 7;
+  monster.mState = 7;  // no state of the game
   monster.mY = -30;
   monster.Move();
   monster.Move();
@@ -593,7 +601,7 @@ TEST_F(MonsterTest, ADefeatedMonsterSinksOneRowAFrameThenTheNextPictureRises) {
     std::int32_t manState;
     std::int32_t defeats;
     const char* next;
-  } cases[] = {{1, 1, "2 Second.gif"}, {2, 0, "1 First.gif"}};
+  } cases[] = {{clsMan::kAlive, 1, "2 Second.gif"}, {clsMan::kDead, 0, "1 First.gif"}};
   for (const auto& c : cases) {
     Picture("1 First.gif", 6, 4);
     Picture("2 Second.gif", 3, 5);
@@ -601,17 +609,17 @@ TEST_F(MonsterTest, ADefeatedMonsterSinksOneRowAFrameThenTheNextPictureRises) {
     clsMonster& monster = Rebuild();
     Man().mState = c.manState;
     frmMain->mParticles->Initialize();
-    monster.mState = 3;
+    monster.mState = clsMonster::kSinking;
     monster.mX = 50;
     monster.mY = 50.3;
     monster.mSY = -0.7;
     int frame = 0;
-    while (monster.mState == 3 && frame < 200) {
+    while (monster.mState == clsMonster::kSinking && frame < 200) {
       const double before = monster.mY;
       const double sy = monster.mSY;
       monster.Move();
       ++frame;
-      if (monster.mState != 3) break;
+      if (monster.mState != clsMonster::kSinking) break;
       ASSERT_EQ(monster.mY, before + 1) << frame;
       ASSERT_LE(Int(monster.mY) + monster.mSY, 100) << frame;
       ASSERT_GE(monster.mSY, sy) << frame;
@@ -620,8 +628,8 @@ TEST_F(MonsterTest, ADefeatedMonsterSinksOneRowAFrameThenTheNextPictureRises) {
     EXPECT_EQ(frame, 50);
     EXPECT_EQ(gRoster[0].Defeats, c.defeats);
     EXPECT_EQ(monster.mFileName, c.next);
-    EXPECT_EQ(monster.mState, 1);
-    EXPECT_EQ(monster.mHitTotal, 1200);
+    EXPECT_EQ(monster.mState, clsMonster::kRising);
+    EXPECT_EQ(monster.mHitTotal, clsMonster::kTotalHitPoints);
     // Two puffs of black dust a frame, along the middle two thirds.
     const Particle& dust = frmMain->mParticles->Slot(1);
     EXPECT_TRUE(dust.Alive);
@@ -635,6 +643,8 @@ TEST_F(MonsterTest, ADefeatedMonsterSinksOneRowAFrameThenTheNextPictureRises) {
 
 TEST_F(MonsterTest, TheMonsterCarriesOrShovesTheManIntoTheFirstFreeCell) {
   // A 5 x 5 white block.
+  constexpr auto kRising = clsMonster::kRising, kActive = clsMonster::kActive;
+  constexpr auto kAlive = clsMan::kAlive, kDead = clsMan::kDead;
   const struct {
     const char* what;
     std::int32_t state;
@@ -643,12 +653,13 @@ TEST_F(MonsterTest, TheMonsterCarriesOrShovesTheManIntoTheFirstFreeCell) {
     std::int32_t attached, manState;
     double toX, toY;
   } cases[] = {
-      {"rising into him lifts him a row", 1, 0, 1.0, 0, 2.5, 0.5, 0, 1, 2.5, -0.5},
-      {"walking into him shoves him a column", 2, 0.95, -4, 0.1, 5.5, 0.5, 0, 1, 6.5, 0.5},
-      {"walking away leaves him", 2, 0.95, -4, 0.1, -0.5, 0.5, 0, 1, -0.5, 0.5},
-      {"holding on he goes along", 1, 0.95, -10, 0.1, -0.5, -7.5, 1, 1, 0.5, -8.5},
-      {"no free cell: he stays inside", 1, 0, -10, 0, 2.5, -7.5, 0, 1, 2.5, -7.5},
-      {"a dead man is not carried", 2, 0.95, -4, 0.1, 5.5, 0.5, 0, 2, 5.5, 0.5},
+      {"rising into him lifts him a row", kRising, 0, 1.0, 0, 2.5, 0.5, 0, kAlive, 2.5, -0.5},
+      {"walking into him shoves him a column", kActive, 0.95, -4, 0.1, 5.5, 0.5, 0, kAlive, 6.5,
+       0.5},
+      {"walking away leaves him", kActive, 0.95, -4, 0.1, -0.5, 0.5, 0, kAlive, -0.5, 0.5},
+      {"holding on he goes along", kRising, 0.95, -10, 0.1, -0.5, -7.5, 1, kAlive, 0.5, -8.5},
+      {"no free cell: he stays inside", kRising, 0, -10, 0, 2.5, -7.5, 0, kAlive, 2.5, -7.5},
+      {"a dead man is not carried", kActive, 0.95, -4, 0.1, 5.5, 0.5, 0, kDead, 5.5, 0.5},
   };
   clsMonster& monster = Build("1 Block.gif", 5, 5);
   for (const auto& c : cases) {
@@ -668,7 +679,7 @@ TEST_F(MonsterTest, TheMonsterCarriesOrShovesTheManIntoTheFirstFreeCell) {
 
   // Moving right and up with the man held fast in the block: the diagonal is
   // solid, and of the two single steps the horizontal one is tried first.
-  monster.mState = 1;
+  monster.mState = clsMonster::kRising;
   monster.mX = 0;
   monster.mY = -10;
   monster.SetColour2(2, -7, 0);  // picture cell (2, 3), below his
@@ -679,7 +690,7 @@ TEST_F(MonsterTest, TheMonsterCarriesOrShovesTheManIntoTheFirstFreeCell) {
   Man().mX = 2.5;
   Man().mY = -7.5;  // in picture cell (2, 2)
   Man().mAttachMonster = 1;
-  Man().mState = 1;
+  Man().mState = clsMan::kAlive;
   monster.Move();
   EXPECT_EQ(Man().mX, 3.5);
   EXPECT_EQ(Man().mY, -7.5);
@@ -703,17 +714,17 @@ TEST(MonsterGameTest, TheMonsterRisesAndTheHistoryListsEveryPictureInListingOrde
   EXPECT_LT(monster.mY, 1) << "built under the ground, one frame risen";
   EXPECT_GT(monster.mY, 0.99);
   int frames = 0;
-  while (monster.mState == 1 && frames < 500) {
+  while (monster.mState == clsMonster::kRising && frames < 500) {
     const double before = monster.mY;
     RunFramePass();
     ++frames;
     ASSERT_LT(monster.mY, before) << "rising, frame " << frames;
   }
-  EXPECT_EQ(monster.mState, 2);
+  EXPECT_EQ(monster.mState, clsMonster::kActive);
   EXPECT_LE(Int(monster.mY) + monster.mHeight, 0) << "its bottom row out of the ground";
-  EXPECT_EQ(frmMain->mMan->mState, 1);
+  EXPECT_EQ(frmMain->mMan->mState, clsMan::kAlive);
 
-  world.Host().ScheduleKeyPress(world.Host().Frame() + 1, 27);
+  world.Host().ScheduleKeyPress(world.Host().Frame() + 1, platform::vk::kEscape);
   while (RunFramePass() && frames < 1000) ++frames;
   ShutDown();
   gNotice.reset();

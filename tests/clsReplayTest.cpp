@@ -10,6 +10,7 @@
 
 #include "base/GameError.h"
 #include "game/modStateDump.h"
+#include "platform/VirtualKeys.h"
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"
@@ -17,6 +18,8 @@
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {
+
+namespace vk = platform::vk;
 
 namespace fs = std::filesystem;
 
@@ -30,10 +33,10 @@ TEST(clsReplayTest, SavedReplaysLoadAsTheyWere) {
   saved.mRoster = {{"01 Mud Imp 0-1-10.gif", 0}, {"odd%name\r.gif", -3}, {" spaced ", 7}};
   clsReplay::KeyTable keys{};
   saved.mFrames.push_back(keys);
-  keys[39] = 0x81;
+  keys[vk::kRight] = 0x81;
   saved.mFrames.push_back(keys);
   saved.mFrames.push_back(keys);
-  keys[39] = 0x01;
+  keys[vk::kRight] = 0x01;
   keys[255] = 0xFF;
   saved.mFrames.push_back(keys);
   const std::string path = (world.Folder() / "game.replay").string();
@@ -206,13 +209,13 @@ TEST(clsReplayTest, APlayedBackGameEndsInTheSameStateAsTheRecordedOne) {
   replay.mSeed = 12345;
   const std::string recorded =
       PlayThrough(replay, clsReplayHost::Mode::Record, [](platform::HeadlessHost& host) {
-        host.ScheduleKeyPress(5, 39);   // run right
-        host.ScheduleKeyPress(40, 32);  // jump
-        host.ScheduleKeyRelease(45, 32);
-        host.ScheduleKeyRelease(120, 39);
-        host.ScheduleKeyPress(130, 90);    // charge the sword...
-        host.ScheduleKeyRelease(200, 90);  // ...and strike
-        host.ScheduleKeyPress(260, 27);    // Escape
+        host.ScheduleKeyPress(5, vk::kRight);
+        host.ScheduleKeyPress(40, vk::kSpace);
+        host.ScheduleKeyRelease(45, vk::kSpace);
+        host.ScheduleKeyRelease(120, vk::kRight);
+        host.ScheduleKeyPress(130, vk::kZ);    // charge the sword...
+        host.ScheduleKeyRelease(200, vk::kZ);  // ...and strike
+        host.ScheduleKeyPress(260, vk::kEscape);
       });
   ASSERT_FALSE(recorded.empty());
   EXPECT_NE(recorded.find("state=1"), std::string::npos) << recorded;
@@ -227,13 +230,13 @@ TEST(clsReplayTest, EscapeAtTheKeyboardEndsAPlayback) {
   replay.mSeed = 777;
   const std::string recorded =
       PlayThrough(replay, clsReplayHost::Mode::Record, [](platform::HeadlessHost& host) {
-        host.ScheduleKeyPress(5, 39);
-        host.ScheduleKeyPress(200, 27);
+        host.ScheduleKeyPress(5, vk::kRight);
+        host.ScheduleKeyPress(200, vk::kEscape);
       });
   ASSERT_EQ(recorded.rfind("frame 201 ", 0), 0u) << recorded;
   const std::string stopped =
       PlayThrough(replay, clsReplayHost::Mode::Play,
-                  [](platform::HeadlessHost& host) { host.ScheduleKeyPress(30, 27); });
+                  [](platform::HeadlessHost& host) { host.ScheduleKeyPress(30, vk::kEscape); });
   // The frame whose keys were read with Escape down is the last one played.
   EXPECT_EQ(stopped.rfind("frame 30 ", 0), 0u) << stopped;
 }

@@ -27,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int32_t kFileError = static_cast<std::int32_t>(0x80040001u);
-constexpr std::int32_t kTransparent = -2;
 
 // A temporary folder for made-up fonts, gone with the fixture.
 class clsWordTest : public ScratchFolderTest {
@@ -312,7 +311,8 @@ TEST_F(clsWordTest, DrawnTextShowsInkWhereTheLayoutPutsIt) {
     std::int32_t glyphInk = 0;
     for (std::int32_t j = 0; j < cellHeight; ++j) {
       for (std::int32_t i = 0; i < cellWidth; ++i) {
-        if (strip.GetPixel(cellWidth * (placed.Code - 33) + i, j) == kTransparent) continue;
+        if (strip.GetPixel(cellWidth * (placed.Code - 33) + i, j) == zumSprite3::kTransparent)
+          continue;
         ++glyphInk;
         const std::int32_t x = placed.Left + i;
         const std::int32_t y = placed.Top + j;
@@ -337,8 +337,8 @@ TEST_F(clsWordTest, DrawnTextShowsInkWhereTheLayoutPutsIt) {
     for (std::int32_t x = -dx; x < info[1] + dx; ++x) {
       const bool inside = x >= 0 && x < info[1] && y >= 0 && y < info[2];
       const bool expected = inside && ink[y * info[1] + x] != 0;
-      const bool onCanvas = canvas.GetPixel(x + dx, y + dy) != kTransparent;
-      const bool onSprite = inside && sprite->GetPixel(x, y) != kTransparent;
+      const bool onCanvas = canvas.GetPixel(x + dx, y + dy) != zumSprite3::kTransparent;
+      const bool onSprite = inside && sprite->GetPixel(x, y) != zumSprite3::kTransparent;
       if (onCanvas != expected || (inside && onSprite != expected)) ++mismatches;
     }
   }

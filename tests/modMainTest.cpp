@@ -16,6 +16,7 @@
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "platform/ForwardingHost.h"
+#include "platform/VirtualKeys.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/zumSprite3.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr std::uint8_t kEscape = 27;
+namespace vk = platform::vk;
 
 platform::HeadlessHost::Options WithClockStart(std::int32_t clockStart) {
   platform::HeadlessHost::Options options;
@@ -197,7 +198,7 @@ TEST_F(FrameLoopTest, MovingAlongOneAxisKeepsTheCursorVisible) {
 
 TEST_F(FrameLoopTest, EscapeFinishesItsFrameThenTheNextFrameEndsTheGame) {
   Pass();
-  world_.Host().ScheduleKeyPress(world_.Host().Frame() + 1, kEscape);
+  world_.Host().ScheduleKeyPress(world_.Host().Frame() + 1, vk::kEscape);
   Pass();  // Escape arrives in this frame's messages
   const std::int32_t refreshes = world_.Host().RefreshCount();
   Pass();  // ...is seen here: the frame is still drawn in full
@@ -253,7 +254,7 @@ TEST(MainTest, AWholeRunEndsWithEscapeAndSavesTheHistory) {
   world.WriteNotices();
   world.WritePicture("Monsters/1 Blob.gif", 4, 4,
                      [](std::int32_t, std::int32_t) { return 0xFFFFFFu; });
-  world.Host().ScheduleKeyPress(10, kEscape);
+  world.Host().ScheduleKeyPress(10, vk::kEscape);
   EXPECT_TRUE(Main());
   EXPECT_EQ(gGameState, kStateQuitting);
   EXPECT_EQ(world.Host().Frame(), 12);
@@ -271,7 +272,7 @@ TEST(MainTest, ASaveThatFailsEndsTheRunInFailure) {
                      [](std::int32_t, std::int32_t) { return 0xFFFFFFu; });
   const std::filesystem::path history = world.Folder() / "History.ini";
   std::ofstream(history, std::ios::binary) << "gone.gif,5\r\n";
-  world.Host().ScheduleKeyPress(10, kEscape);
+  world.Host().ScheduleKeyPress(10, vk::kEscape);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -310,7 +311,7 @@ TEST(MainTest, AtEndRunsOnceHoweverTheRunEnds) {
     TestWorld world;
     world.WriteNotices();
     world.WritePicture(c.picture, 4, 4, [](std::int32_t, std::int32_t) { return 0xFFFFFFu; });
-    world.Host().ScheduleKeyPress(10, kEscape);
+    world.Host().ScheduleKeyPress(10, vk::kEscape);
     int ends = 0;
     MainOptions options;
     options.saveHistory = false;

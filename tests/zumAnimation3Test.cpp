@@ -36,7 +36,7 @@ struct Sheet {
         const int top = row * 32;
         sprite.DrawRectangle(left, top, left + 32, top + 32, FrameColour(column, row));
         sprite.DrawPixel(left + 1, top + 2, kMarker);
-        sprite.DrawPixel(left + 3, top + 3, -2);
+        sprite.DrawPixel(left + 3, top + 3, zumSprite3::kTransparent);
       }
     }
   }

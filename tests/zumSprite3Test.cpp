@@ -70,11 +70,11 @@ TEST_F(zumSprite3Test, PictureFileSizedFromTheFileWithBlackTransparent) {
   s.Initialize(-1, -1, -1, -1, path, 0);
   EXPECT_EQ(s.Width(), 40);
   EXPECT_EQ(s.Height(), 25);
-  EXPECT_EQ(s.GetPixel(0, 0), -2);
-  EXPECT_EQ(s.GetPixel(39, 24), -2);
+  EXPECT_EQ(s.GetPixel(0, 0), zumSprite3::kTransparent);
+  EXPECT_EQ(s.GetPixel(39, 24), zumSprite3::kTransparent);
   EXPECT_EQ(s.GetPixel(1, 1), kRed);
   EXPECT_EQ(s.GetPixel(5, 5), kGreen);
-  EXPECT_EQ(s.GetPixel(40, 0), -2);  // outside a sprite
+  EXPECT_EQ(s.GetPixel(40, 0), zumSprite3::kTransparent);  // outside a sprite
   EXPECT_EQ(gdi::GetPixel(s.MaskHDC(), 0, 0), static_cast<gdi::COLORREF>(kWhite));
   EXPECT_EQ(gdi::GetPixel(s.MaskHDC(), 1, 1), 0u);
 }
@@ -100,7 +100,7 @@ TEST_F(zumSprite3Test, BlankSurfaces) {
     canvas.Initialize(-1, 300, 300, 0, "", -1);
     EXPECT_EQ(canvas.TransparentColor(), 0);
     for (auto [x, y] : {std::pair{0, 0}, {299, 299}, {150, 7}}) {
-      EXPECT_EQ(canvas.GetPixel(x, y), -2);
+      EXPECT_EQ(canvas.GetPixel(x, y), zumSprite3::kTransparent);
       EXPECT_EQ(gdi::GetPixel(canvas.MainHDC(), x, y), 0u);
     }
   }
@@ -118,10 +118,10 @@ TEST_F(zumSprite3Test, ClsOnAnUnfilledBlankSpriteOnlyRecomputesTheMask) {
   zumSprite3 s;
   s.Initialize(-1, 10, 10, -1, "", 0);
   gdi::SetPixel(s.MainHDC(), 3, 3, kBlue);  // behind the mask's back
-  EXPECT_EQ(s.GetPixel(3, 3), -2);
+  EXPECT_EQ(s.GetPixel(3, 3), zumSprite3::kTransparent);
   s.Cls();
   EXPECT_EQ(s.GetPixel(3, 3), kBlue);
-  EXPECT_EQ(s.GetPixel(4, 4), -2);
+  EXPECT_EQ(s.GetPixel(4, 4), zumSprite3::kTransparent);
 }
 
 TEST_F(zumSprite3Test, ClsOnAFileSurfaceReloadsTheFile) {
@@ -130,7 +130,7 @@ TEST_F(zumSprite3Test, ClsOnAFileSurfaceReloadsTheFile) {
   s.DrawRectangle(0, 0, 10, 10, kBlue);
   EXPECT_EQ(s.GetPixel(0, 0), kBlue);
   s.Cls();
-  EXPECT_EQ(s.GetPixel(0, 0), -2);
+  EXPECT_EQ(s.GetPixel(0, 0), zumSprite3::kTransparent);
   EXPECT_EQ(s.GetPixel(2, 2), kRed);
 }
 
@@ -166,7 +166,7 @@ TEST_F(zumSprite3Test, SpriteCanBeSwitchedOnButNotOff) {
   s.Initialize(0, 4, 4, 0, "", 0);
   s.Sprite(true);
   ASSERT_NE(s.MaskHDC(), nullptr);
-  EXPECT_EQ(s.GetPixel(1, 1), -2);  // black with black transparent
+  EXPECT_EQ(s.GetPixel(1, 1), zumSprite3::kTransparent);  // black with black transparent
 
   std::string text;
   EXPECT_EQ(ErrorNumber([&] { s.Sprite(false); }, &text), kFileError);
@@ -307,7 +307,7 @@ TEST_F(zumSprite3Test, TerminateTwiceAndRebuild) {
   EXPECT_EQ(gdi::LiveObjectCount(), built - 3);  // picture, mask, mask context
   EXPECT_EQ(s.MaskHDC(), nullptr);
   s.DrawRectangle(0, 0, 5, 5, kBlue);  // changes nothing visible
-  EXPECT_EQ(s.GetPixel(0, 0), -2);
+  EXPECT_EQ(s.GetPixel(0, 0), zumSprite3::kTransparent);
   s.Cls();
   EXPECT_EQ(s.GetPixel(19, 9), kRed);
   EXPECT_EQ(gdi::LiveObjectCount(), built);
@@ -319,20 +319,22 @@ TEST_F(zumSprite3Test, PixelsAndShapesKeepMaskAndPictureInStep) {
   s.DrawRectangle(0, 0, 3, 6, kRed);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 20; ++x)
-      ASSERT_EQ(s.GetPixel(x, y), x < 3 && y < 6 ? kRed : -2) << x << "," << y;
+      ASSERT_EQ(s.GetPixel(x, y), x < 3 && y < 6 ? kRed : zumSprite3::kTransparent)
+          << x << "," << y;
 
-  s.DrawPixel(1, 1, -2);
-  EXPECT_EQ(s.GetPixel(1, 1), -2);
+  s.DrawPixel(1, 1, zumSprite3::kTransparent);
+  EXPECT_EQ(s.GetPixel(1, 1), zumSprite3::kTransparent);
   EXPECT_EQ(gdi::GetPixel(s.MainHDC(), 1, 1), 0u);
   s.DrawPixel(1, 1, kBlue);
   EXPECT_EQ(s.GetPixel(1, 1), kBlue);
 
   s.DrawLine(0, 8, 10, 8, kGreen, 1);
-  for (int x = 0; x < 12; ++x) EXPECT_EQ(s.GetPixel(x, 8), x < 10 ? kGreen : -2) << x;
+  for (int x = 0; x < 12; ++x)
+    EXPECT_EQ(s.GetPixel(x, 8), x < 10 ? kGreen : zumSprite3::kTransparent) << x;
 
   s.DrawEllipse(10, 0, 16, 6, kBlue);
   EXPECT_EQ(s.GetPixel(13, 3), kBlue);
-  EXPECT_EQ(s.GetPixel(10, 0), -2);
+  EXPECT_EQ(s.GetPixel(10, 0), zumSprite3::kTransparent);
   s.DrawPolygon({{16, 0}, {20, 0}, {20, 4}}, kGreen, 1, kRed);
   EXPECT_EQ(s.GetPixel(19, 1), kGreen);
   s.DrawRectangleDeluxe(4, 0, 9, 5, kGreen, 1, kBlue);
@@ -361,7 +363,8 @@ TEST_F(zumSprite3Test, SpriteOntoWhiteKeepsWhiteWhereTransparent) {
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 10; ++x) {
       const std::int32_t own = sprite.GetPixel(x - 2, y - 3);
-      EXPECT_EQ(white.GetPixel(x, y), own == -2 ? kWhite : own) << x << "," << y;
+      EXPECT_EQ(white.GetPixel(x, y), own == zumSprite3::kTransparent ? kWhite : own)
+          << x << "," << y;
     }
   }
 }
@@ -383,7 +386,7 @@ TEST_F(zumSprite3Test, PlainSurfaceBlackensTheDestinationMask) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const bool inside = x >= 4 && x < 7 && y >= 5 && y < 7;
-      EXPECT_EQ(canvas.GetPixel(x, y), inside ? kGreen : -2) << x << "," << y;
+      EXPECT_EQ(canvas.GetPixel(x, y), inside ? kGreen : zumSprite3::kTransparent) << x << "," << y;
     }
 }
 
@@ -395,7 +398,8 @@ TEST_F(zumSprite3Test, StretchEnlargesPictureAndMaskAlike) {
   sprite.StretchBlt(canvas.MainHDC(), canvas.MaskHDC(), 0, 0, 30, 60);
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 30; ++x)
-      ASSERT_EQ(canvas.GetPixel(x, y), x / 3 == 3 && y / 6 == 4 ? kRed : -2) << x << "," << y;
+      ASSERT_EQ(canvas.GetPixel(x, y), x / 3 == 3 && y / 6 == 4 ? kRed : zumSprite3::kTransparent)
+          << x << "," << y;
 }
 
 TEST_F(zumSprite3Test, DeluxeCopiesUseTheirRectanglesAndRasterOperation) {

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr std::int32_t kRed = 0x0000FF;
-constexpr std::int32_t kTransparent = -2;
 
 // A colour of its own for nearly every pixel, never black.
 std::int32_t Pattern(std::int32_t x, std::int32_t y) {
@@ -46,7 +45,7 @@ std::unique_ptr<zumSprite3> PatternSprite(std::int32_t width, std::int32_t heigh
 }
 
 std::int32_t Expected(std::int32_t x, std::int32_t y) {
-  return PatternHole(x, y) ? kTransparent : Pattern(x, y);
+  return PatternHole(x, y) ? zumSprite3::kTransparent : Pattern(x, y);
 }
 
 class zumSprites3Test : public ::testing::Test {
@@ -99,7 +98,7 @@ TEST_F(zumSprites3Test, TheGridHasTilesOfAtMost300WithTheRestInTheLastColumnAndR
 TEST_F(zumSprites3Test, WithoutAFillTheStripIsBlankAndATileOutsideTheGridIsAnError) {
   strip_.Initialize(true, 601, 900, nullptr);
   for (auto [x, y] : {std::pair{0, 0}, {300, 299}, {600, 899}}) {
-    EXPECT_EQ(strip_.GetPixel(x, y), kTransparent);
+    EXPECT_EQ(strip_.GetPixel(x, y), zumSprite3::kTransparent);
   }
   zumSprites3 plain;
   plain.Initialize(false, 601, 900, nullptr);
@@ -137,15 +136,15 @@ TEST_F(zumSprites3Test, GetPixelFindsItsTileByDivisionAndReadsThroughTheMask) {
       {599.5, 1.4, Expected(600, 1)},
       {-0.2, 1, Expected(0, 1)},
       {1, -0.5, Expected(1, 0)},
-      {-0.6, 0, kTransparent},
-      {0, 899.5, kTransparent},
-      {std::nan(""), 0, kTransparent},
-      {-3, 0, kTransparent},
-      {0, -6, kTransparent},
-      {601, 0, kTransparent},  // inside the last tile's square, beyond its 1 pixel
-      {900, 0, kTransparent},
-      {0, 900, kTransparent},
-      {1e300, 0, kTransparent},
+      {-0.6, 0, zumSprite3::kTransparent},
+      {0, 899.5, zumSprite3::kTransparent},
+      {std::nan(""), 0, zumSprite3::kTransparent},
+      {-3, 0, zumSprite3::kTransparent},
+      {0, -6, zumSprite3::kTransparent},
+      {601, 0, zumSprite3::kTransparent},  // inside the last tile's square, beyond its 1 pixel
+      {900, 0, zumSprite3::kTransparent},
+      {0, 900, zumSprite3::kTransparent},
+      {1e300, 0, zumSprite3::kTransparent},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(strip_.GetPixel(c.x, c.y), c.expected) << c.x << ", " << c.y;
@@ -193,7 +192,7 @@ TEST_F(zumSprites3Test, ARectangleIsPaintedOpaqueIntoTheOneTileThatHoldsItsCorne
     for (std::int32_t y = 0; y < 310; ++y) {
       for (std::int32_t x = 280; x < 320; ++x) {
         const bool painted = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
-        ASSERT_EQ(strip_.GetPixel(x, y), painted ? kRed : kTransparent)
+        ASSERT_EQ(strip_.GetPixel(x, y), painted ? kRed : zumSprite3::kTransparent)
             << "rectangle from " << c.x1 << ", " << c.y1 << " at " << x << ", " << y;
       }
     }
@@ -215,8 +214,8 @@ TEST_F(zumSprites3Test, BitBltDrawsEveryTileAtItsPlaceThroughTheMasks) {
       const std::int32_t sx = x - kLeft;
       const std::int32_t sy = y - kTop;
       const bool inside = sx >= 0 && sx < 601 && sy >= 0 && sy < 900;
-      const std::int32_t fromStrip = inside ? Expected(sx, sy) : kTransparent;
-      const std::int32_t expected = fromStrip == kTransparent ? kBack : fromStrip;
+      const std::int32_t fromStrip = inside ? Expected(sx, sy) : zumSprite3::kTransparent;
+      const std::int32_t expected = fromStrip == zumSprite3::kTransparent ? kBack : fromStrip;
       if (view.GetPixel(x, y) != expected && ++wrong <= 5) {
         ADD_FAILURE() << "view pixel " << x << ", " << y;
       }
@@ -236,7 +235,7 @@ TEST_F(zumSprites3Test, ANewInitializeReleasesThePreviousTilesAndTheFillIsNotKep
   EXPECT_EQ(gdi::LiveObjectCount() - before, nineTiles / 9);
   strip_.Terminate();
   EXPECT_EQ(strip_.ColumnCount(), 0);
-  EXPECT_EQ(strip_.GetPixel(0, 0), kTransparent);
+  EXPECT_EQ(strip_.GetPixel(0, 0), zumSprite3::kTransparent);
   EXPECT_EQ(gdi::LiveObjectCount(), before);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/ColourClass.h"
 #include "tools/PictureCanvas.h"
 
 namespace {
@@ -12,9 +13,10 @@ namespace {
 constexpr std::int32_t kSky = RGB(38, 46, 84);
 constexpr std::int32_t kRock = RGB(96, 104, 140);
 constexpr std::int32_t kSnow = RGB(226, 230, 240);
-constexpr std::int32_t kFlesh = RGB(255, 255, 255);
-constexpr std::int32_t kArmour = RGB(255, 255, 0);
-constexpr std::int32_t kDanger = RGB(255, 0, 0);
+// The monster on the icon wears the game's colours.
+constexpr std::int32_t kFlesh = ColourClass::kFleshSample;
+constexpr std::int32_t kArmour = ColourClass::kCutYellowSample;
+constexpr std::int32_t kDanger = ColourClass::kDeadlyRedSample;
 constexpr std::int32_t kEye = RGB(20, 20, 28);
 constexpr std::int32_t kStone = RGB(166, 148, 124);
 constexpr std::int32_t kHero = RGB(120, 200, 255);

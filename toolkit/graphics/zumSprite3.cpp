@@ -15,7 +15,6 @@ constexpr std::int32_t kFileError = kObjectErrorBase + 1;
 static_assert(zumSprite3::kVideoMemoryError == kObjectErrorBase + 2);
 constexpr gdi::COLORREF kWhite = 0xFFFFFF;
 constexpr gdi::COLORREF kBlack = 0x000000;
-constexpr std::int32_t kTransparent = -2;
 
 const char* const kVideoMemoryText =
     "I'm sorry, your Video card does not have enough RAM to create the Monster. My inefficient "

@@ -20,6 +20,9 @@ class zumSprite3 {
   // Raised when a picture or mask bitmap cannot be made (out of memory, or a
   // picture too big for any bitmap).
   static constexpr std::int32_t kVideoMemoryError = static_cast<std::int32_t>(0x80040002u);
+  // What GetPixel answers where a sprite is see-through or outside it, and the
+  // colour that DrawPixel turns see-through; no 0x00BBGGRR colour is negative.
+  static constexpr std::int32_t kTransparent = -2;
   // Raises kVideoMemoryError; its text names the picture when there is one, so
   // that the player knows which of his files is too big.
   [[noreturn]] static void RaiseVideoMemory(const std::string& pPicture);
@@ -39,9 +42,9 @@ class zumSprite3 {
   void Font(const std::string& pName, double pSize, bool pBold, bool pItalic);
   float FontWidth(std::string_view pText);
   float FontHeight(std::string_view pText);
-  // The colour at the pixel, or -2 where it is transparent or outside a sprite.
+  // The colour at the pixel, or kTransparent where it is transparent or outside a sprite.
   std::int32_t GetPixel(std::int32_t pLeft, std::int32_t pTop);
-  // pColor -2 makes the pixel of a sprite transparent.
+  // pColor kTransparent makes the pixel of a sprite transparent.
   void DrawPixel(std::int32_t pLeft, std::int32_t pTop, std::int32_t pColor);
   void DrawLine(std::int32_t pX1, std::int32_t pY1, std::int32_t pX2, std::int32_t pY2,
                 std::int32_t pColor, std::int32_t pWidth);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::int32_t kTransparent = -2;
-
 // A position far off any surface stays far off it instead of wrapping round.
 std::int32_t Saturate(std::int64_t value) {
   constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
@@ -141,7 +139,7 @@ std::int32_t zumSprites3::GetPixel(double pX, double pY) const {
   const double column = TileNumber(pixelX);
   const double row = TileNumber(pixelY);
   if (!(column >= 1 && column <= mColumnCount && row >= 1 && row <= mRowCount)) {
-    return kTransparent;
+    return zumSprite3::kTransparent;
   }
   const TilePixels& tile =
       mPixels[Index(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row))];
@@ -149,11 +147,11 @@ std::int32_t zumSprites3::GetPixel(double pX, double pY) const {
   const std::int32_t y = static_cast<std::int32_t>(pixelY) % kTileSize;
   // Beyond a narrow edge tile's bitmap, as the tile itself answers there.
   if (x >= tile.width || y >= tile.height) {
-    return Sprite() ? kTransparent : static_cast<std::int32_t>(gdi::kInvalidColour);
+    return Sprite() ? zumSprite3::kTransparent : static_cast<std::int32_t>(gdi::kInvalidColour);
   }
   const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(tile.width) +
                          static_cast<std::size_t>(x);
-  if (tile.mask != nullptr && tile.mask[at] != 0) return kTransparent;
+  if (tile.mask != nullptr && tile.mask[at] != 0) return zumSprite3::kTransparent;
   return static_cast<std::int32_t>(tile.picture[at]);
 }
 

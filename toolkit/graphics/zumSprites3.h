@@ -37,7 +37,7 @@ class zumSprites3 {
   // beyond that tile is not painted. Outside the grid nothing happens.
   void DrawRectangle(std::int32_t pX1, std::int32_t pY1, std::int32_t pX2, std::int32_t pY2,
                      std::int32_t pColor);
-  // The colour at the pixel, or -2 outside the grid or where a sprite is
+  // The colour at the pixel, or zumSprite3::kTransparent outside the grid or where a sprite is
   // transparent. Reads the tile's pixels directly: asked many times a frame.
   std::int32_t GetPixel(double pX, double pY) const;
   // Draws every tile at its place, (pLeft, pTop) being the strip's top-left.
