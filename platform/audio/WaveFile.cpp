@@ -9,8 +9,9 @@ namespace platform::audio {
 
 namespace {
 
+// Byte by byte: GCC 12 at -O3 takes a range insert here for an overflow.
 void PutText(std::vector<std::uint8_t>& out, std::string_view text) {
-  out.insert(out.end(), text.begin(), text.end());
+  for (const char c : text) out.push_back(static_cast<std::uint8_t>(c));
 }
 
 // WAV numbers are little-endian whatever the machine.

@@ -240,7 +240,7 @@ std::string CollapseWhite(std::string_view pText) {
     } else if (c == '\r' || c == '\n') {
       if (gap != kParagraph) gap += kLineBreak;
     } else if (gap.empty()) {
-      gap = " ";
+      gap += ' ';  // not gap = " ": GCC 12 at -O3 warns of overlapping copies there
     }
   }
   return result;
