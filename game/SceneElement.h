@@ -15,6 +15,8 @@ struct SceneElement {
   double Y = 0;
   double Depth = 0;   // parallax: 1 moves with the world, less is farther away
   double SpeedX = 0;  // drift per frame, scaled by Depth
+  // Vertical drift per frame, scaled by Depth; no layer drifts up or down yet.
+  // Why: docs/BEHAVIOUR.md#world-scenery-vertical-drift
   double SpeedY = 0;
   bool FixedX = false;
   bool FixedY = false;

@@ -16,7 +16,9 @@ class clsMan {
   // Footing: 15 while he stands or holds on, then one less each frame in the
   // air, down to 0. He may jump while it is above 0.
   std::int32_t mLanded = 0;
-  double mStoremY = 0;  // a vertical speed (cells per frame) to take over next frame, 0 for none
+  // A vertical speed (cells per frame) to take over next frame, 0 for none.
+  // Why: docs/BEHAVIOUR.md#man-speed-handed-in
+  double mStoremY = 0;
   std::int32_t mAttachMonster = 0;  // 1 while he holds on to the monster, else 0
   // Key code of the jump key (Space or C) held since his last jump, 0 once it
   // is let go: every jump takes a fresh press.
