@@ -52,13 +52,10 @@ fail() {
 # wait_until and the other helpers for the real program under X.
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
-running() { kill -0 "$pid" 2>/dev/null; }
-stopped() { ! running; }
 window=""
 window_shown() {
   running || fail "the program ended before its window was shown"
-  window="$(xdotool search --onlyvisible --name '^Morrowgate$' 2>/dev/null | head -n 1)"
-  [[ -n "$window" ]]
+  window="$(shown_window "$pid")"
 }
 # The game has drawn frames: a save now is one of a game under way.
 playing() { window_shown && [[ -s "$work/played.txt" ]]; }

@@ -46,15 +46,8 @@ fail() {
   exit 1
 }
 
-wait_until() {
-  local end=$((SECONDS + $1))
-  shift
-  while ((SECONDS < end)); do
-    "$@" && return 0
-    sleep 0.2
-  done
-  "$@"
-}
+# shellcheck source=tests/x11_helpers.sh
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
 # White text pixels in the middle of the screen, where the message stands.
 text_pixels() {
@@ -63,7 +56,7 @@ text_pixels() {
     -format '%[fx:int(mean*w*h)]' info:
 }
 message_shown() {
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its message was seen"
+  running || fail "the program ended before its message was seen"
   local count
   count="$(text_pixels)" || return 1
   ((count > 500))
@@ -72,10 +65,9 @@ message_shown() {
 (cd "$work" && exec ./morrowgate --record game.replay >/dev/null 2>"$work/stderr") &
 pid=$!
 wait_until 40 message_shown || fail "no message text on the screen within 40 s (white pixels: $(text_pixels))"
-window="$(xdotool search --name '^Morrowgate$' 2>/dev/null | head -n 1)"
-[[ -n "$window" ]] || fail "no window named Morrowgate"
+window="$(shown_window "$pid")" || fail "no window of the game named Morrowgate"
 xdotool key --window "$window" space
-wait_until 15 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running 15 s after a key"
+wait_until 15 stopped || fail "still running 15 s after a key"
 code=0
 wait "$pid" || code=$?
 pid=""

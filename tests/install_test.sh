@@ -40,30 +40,13 @@ fail() {
   exit 1
 }
 
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
-wait_until() {
-  local end=$((SECONDS + $1))
-  shift
-  while ((SECONDS < end)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  "$@"
-}
+# shellcheck source=tests/x11_helpers.sh
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
-running() { kill -0 "$pid" 2>/dev/null; }
-stopped() { ! running; }
 window=""
 window_shown() {
   running || fail "the program ended before its window showed"
-  local candidate
-  for candidate in $(xdotool search --name '^Morrowgate$' 2>/dev/null); do
-    if xwininfo -id "$candidate" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-      window="$candidate"
-      return 0
-    fi
-  done
-  return 1
+  window="$(shown_window "$pid")"
 }
 
 # Plays PROGRAM in a scratch home until its window shows, then ends it with

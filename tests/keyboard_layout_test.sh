@@ -21,7 +21,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-stopped() { ! kill -0 "$pid" 2>/dev/null; }
 fail() {
   echo "keyboard layout test: $*" >&2
   exit 1

@@ -47,36 +47,19 @@ fail() {
   exit 1
 }
 
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds,
-# for at most SECONDS of wall-clock time.
-wait_until() {
-  local end=$((SECONDS + $1))
-  shift
-  while ((SECONDS < end)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  "$@"
-}
+# shellcheck source=tests/x11_helpers.sh
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
-running() { kill -0 "$pid" 2>/dev/null; }
-stopped() { ! running; }
-
-# window_is WIDTH HEIGHT [X Y]: a viewable window titled Morrowgate has that
-# size (and place); it becomes $window. Looked up afresh every time.
+# window_is WIDTH HEIGHT [X Y]: a viewable window of the game has that size
+# (and place); it becomes $window. Looked up afresh every time.
 window=""
 geometry=""
 window_is() {
   running || fail "the program ended early"
-  local candidate
-  for candidate in $(xdotool search --name '^Morrowgate$' 2>/dev/null); do
-    geometry="$(xwininfo -id "$candidate" 2>/dev/null)" || continue
-    local x y width height state
-    x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")"
-    y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")"
-    width="$(awk '/^ *Width:/ {print $2}' <<<"$geometry")"
-    height="$(awk '/^ *Height:/ {print $2}' <<<"$geometry")"
-    state="$(awk '/Map State:/ {print $3}' <<<"$geometry")"
+  local candidate x y width height state
+  for candidate in $(game_windows "$pid"); do
+    geometry="$(window_geometry "$candidate")" || continue
+    read -r x y width height state <<<"$geometry"
     [[ "$width" == "$1" && "$height" == "$2" && "$state" == IsViewable ]] || continue
     [[ $# -lt 4 || ("$x" == "$3" && "$y" == "$4") ]] || continue
     window="$candidate"
@@ -98,8 +81,7 @@ ${geometry:-(no such window)}"
 }
 window_is_any() {
   running || fail "the program ended early"
-  window="$(xdotool search --onlyvisible --name '^Morrowgate$' 2>/dev/null | head -n 1)"
-  [[ -n "$window" ]]
+  window="$(shown_window "$pid")"
 }
 
 frames() { grep -c '^frame ' "$work/stdout" || true; }

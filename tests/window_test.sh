@@ -46,8 +46,6 @@ fail() {
 # shellcheck source=tests/x11_helpers.sh
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
-running() { kill -0 "$pid" 2>/dev/null; }
-stopped() { ! running; }
 
 # In a sanitizer build, leak checking stays off for the real program: SDL 2.26
 # keeps two pixel formats after a texture is drawn and libdbus leaks without a

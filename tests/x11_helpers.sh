@@ -21,6 +21,10 @@ wait_until() {
   "$@"
 }
 
+# running / stopped: whether the game started as $pid still runs.
+running() { [[ -n "${pid:-}" ]] && kill -0 "$pid" 2>/dev/null; }
+stopped() { ! running; }
+
 # game_windows PID: the windows titled "Morrowgate" of process PID, as it is
 # now. A message box carries the same title, so there may be more than one.
 game_windows() {
@@ -45,6 +49,19 @@ covering_window() {
   local window
   for window in $(game_windows "$1"); do
     if [[ "$(window_geometry "$window")" == "0 0 $2 $3 IsViewable" ]]; then
+      echo "$window"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# shown_window PID: prints a viewable game window of PID; fails when there is
+# none.
+shown_window() {
+  local window
+  for window in $(game_windows "$1"); do
+    if [[ "$(window_geometry "$window")" == *" IsViewable" ]]; then
       echo "$window"
       return 0
     fi
