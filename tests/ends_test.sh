@@ -6,6 +6,9 @@
 # with a non-zero code, telling which file and why, the old file whole.
 # Usage: ends_test.sh path/to/morrowgate
 set -euo pipefail
+# shellcheck source=tests/x11_helpers.sh
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
+test_name="ends test"
 
 if [[ $# -ne 1 || ! -x "$1" ]]; then
   echo "usage: $0 path/to/morrowgate" >&2
@@ -13,19 +16,13 @@ if [[ $# -ne 1 || ! -x "$1" ]]; then
 fi
 program="$(realpath "$1")"
 
-if [[ -z "${MORROWGATE_ON_XVFB:-}" ]]; then
-  exec env MORROWGATE_ON_XVFB=1 timeout 170 \
-    "$(dirname "$(realpath "$0")")/with_xvfb.sh" 1024x768x24 "$0" "$program"
-fi
+run_on_xvfb 1024x768x24 170 "$program"
 
 work="$(mktemp -d)"
 pid=""
 server=""
 cleanup() {
-  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
+  end_game
   if [[ -n "$server" ]]; then
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
@@ -33,24 +30,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-cp "$program" "$work/morrowgate"
-for folder in Monsters images; do
-  ln -s "$(dirname "$program")/$folder" "$work/$folder"
-done
+copy_game "$program" "$work" Monsters images
 # The program's own leak reports would only add noise (see window_test.sh).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # The stored history holds a picture that is gone: a save drops its line.
 stored=$'gone.gif,5\r\n'
-
-fail() {
-  echo "ends test: $*" >&2
-  [[ -s "$work/stderr" ]] && sed 's/^/  program: /' "$work/stderr" >&2
-  exit 1
-}
-
-# wait_until and the other helpers for the real program under X.
-source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
 window=""
 window_shown() {

@@ -7,25 +7,21 @@
 # message and exit code 1 too, never an abort, even under a memory limit.
 # Usage: error_message_test.sh path/to/morrowgate
 set -euo pipefail
+# shellcheck source=tests/x11_helpers.sh
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
+test_name="error message test"
 
 program="$(realpath "$1")"
-if [[ -z "${MORROWGATE_ON_XVFB:-}" ]]; then
-  exec env MORROWGATE_ON_XVFB=1 timeout 150 \
-    "$(dirname "$(realpath "$0")")/with_xvfb.sh" 1024x768x24 "$0" "$program"
-fi
+run_on_xvfb 1024x768x24 150 "$program"
 
 work="$(mktemp -d)"
 pid=""
 cleanup() {
-  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
+  end_game
   rm -rf "$work"
 }
 trap cleanup EXIT
-cp "$program" "$work/morrowgate"
-ln -s "$(dirname "$program")/images" "$work/images"
+copy_game "$program" "$work" images
 # A monster whose file name makes no sense: the game ends as the world is built.
 mkdir "$work/Monsters"
 cp "$(find "$(dirname "$program")/Monsters" -name '*.gif' | head -n 1)" "$work/Monsters/9 Name .gif"
@@ -39,15 +35,6 @@ mkdir "$work/no-helpers"
 export PATH="$work/no-helpers:$PATH"
 printf '#!/bin/sh\nexit 129\n' >"$work/no-helpers/zenity"
 chmod +x "$work/no-helpers/zenity"
-
-fail() {
-  echo "error message test: $*" >&2
-  [[ -s "$work/stderr" ]] && sed 's/^/  program: /' "$work/stderr" >&2
-  exit 1
-}
-
-# shellcheck source=tests/x11_helpers.sh
-source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
 # White text pixels in the middle of the screen, where the message stands.
 text_pixels() {

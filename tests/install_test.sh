@@ -10,38 +10,26 @@
 #     a copy of the build folder with a History.ini beside the program: the
 #     game reads that file and writes it back there, as it always has.
 set -euo pipefail
+# shellcheck source=tests/x11_helpers.sh
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
 if [[ $# -ne 2 || ! -x "$2/morrowgate" ]]; then
   echo "usage: $0 installed|build-folder path/to/build" >&2
   exit 2
 fi
 mode="$1"
+test_name="install test ($mode)"
 build="$(realpath "$2")"
 
-if [[ -z "${MORROWGATE_ON_XVFB:-}" ]]; then
-  exec env MORROWGATE_ON_XVFB=1 timeout 170 \
-    "$(dirname "$(realpath "$0")")/with_xvfb.sh" 1024x768x24 "$0" "$mode" "$build"
-fi
+run_on_xvfb 1024x768x24 170 "$mode" "$build"
 
 work="$(mktemp -d)"
 pid=""
 cleanup() {
-  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
+  end_game
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "install test ($mode): $*" >&2
-  [[ -s "$work/stderr" ]] && sed 's/^/  program: /' "$work/stderr" >&2
-  exit 1
-}
-
-# shellcheck source=tests/x11_helpers.sh
-source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
 window=""
 window_shown() {

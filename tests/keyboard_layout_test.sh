@@ -6,30 +6,25 @@
 # runs up to a small monster of known width.
 # Usage: keyboard_layout_test.sh path/to/morrowgate
 set -euo pipefail
+# shellcheck source=tests/x11_helpers.sh
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
+test_name="keyboard layout test"
 
 program="$(realpath "$1")"
-if [[ -z "${MORROWGATE_ON_XVFB:-}" ]]; then
-  exec env MORROWGATE_ON_XVFB=1 timeout 300 \
-    "$(dirname "$(realpath "$0")")/with_xvfb.sh" 640x480x24 "$0" "$program"
-fi
+run_on_xvfb 640x480x24 300 "$program"
 
 work="$(mktemp -d)"
 pid=""
 cleanup() {
-  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+  end_game
   setxkbmap -layout us 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "keyboard layout test: $*" >&2
-  exit 1
-}
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 setxkbmap -layout fr || fail "setxkbmap cannot set the French layout"
-cp "$program" "$work/morrowgate"
-ln -s "$(dirname "$program")/images" "$work/images"
+copy_game "$program" "$work" images
 mkdir "$work/Monsters"
 width=20
 convert -size "${width}x30" 'xc:rgb(230,230,60)' "$work/Monsters/1 Block 0.gif" ||
@@ -38,7 +33,6 @@ convert -size "${width}x30" 'xc:rgb(230,230,60)' "$work/Monsters/1 Block 0.gif" 
 (cd "$work" && exec ./morrowgate --dump 1 >"$work/played.txt" 2>"$work/stderr") &
 pid=$!
 
-source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 has_window() { [[ -n "$(game_windows "$pid")" ]]; }
 charging() { grep -Eq ' sword=[1-9]' "$work/played.txt"; }
 # The last whole line of the game's state, as "manX monsterX monsterState".

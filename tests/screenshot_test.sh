@@ -4,36 +4,25 @@
 # display puts them; the game, recorded as a replay, plays back headless to the
 # same final state. Usage: screenshot_test.sh path/to/morrowgate
 set -euo pipefail
+# shellcheck source=tests/x11_helpers.sh
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
+test_name="screenshot test"
 
 program="$(realpath "$1")"
-if [[ -z "${MORROWGATE_ON_XVFB:-}" ]]; then
-  exec env MORROWGATE_ON_XVFB=1 timeout 420 \
-    "$(dirname "$(realpath "$0")")/with_xvfb.sh" 1024x768x24 "$0" "$program"
-fi
+run_on_xvfb 1024x768x24 420 "$program"
 
 work="$(mktemp -d)"
 pid=""
 cleanup() {
-  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+  end_game
   rm -rf "$work"
 }
 trap cleanup EXIT
-cp "$program" "$work/morrowgate"
-for folder in Monsters images; do
-  ln -s "$(dirname "$program")/$folder" "$work/$folder"
-done
+copy_game "$program" "$work" Monsters images
 
 # In a sanitizer build, leak checking stays off for the real program: SDL and
 # libdbus leak on their own (see window_test.sh); the unit tests check ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-fail() {
-  echo "screenshot test: $*" >&2
-  exit 1
-}
-
-# shellcheck source=tests/x11_helpers.sh
-source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
 running() {
   kill -0 "$pid" 2>/dev/null || fail "the program ended early: $(cat "$work/stderr")"

@@ -7,6 +7,9 @@
 # screen; a display that is not there and a bad scale or size are refused.
 # Usage: window_modes_test.sh path/to/morrowgate
 set -euo pipefail
+# shellcheck source=tests/x11_helpers.sh
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
+test_name="window modes test"
 
 if [[ $# -ne 1 || ! -x "$1" ]]; then
   echo "usage: $0 path/to/morrowgate" >&2
@@ -14,41 +17,21 @@ if [[ $# -ne 1 || ! -x "$1" ]]; then
 fi
 program="$(realpath "$1")"
 
-if [[ -z "${MORROWGATE_ON_XVFB:-}" ]]; then
-  exec env MORROWGATE_ON_XVFB=1 timeout 170 \
-    "$(dirname "$(realpath "$0")")/with_xvfb.sh" 1280x1024x24 "$0" "$program"
-fi
+run_on_xvfb 1280x1024x24 170 "$program"
 
 work="$(mktemp -d)"
 pid=""
 cleanup() {
-  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
+  end_game
   rm -rf "$work"
 }
 trap cleanup EXIT
-cp "$program" "$work/morrowgate"
-for folder in Monsters images; do
-  if [[ -d "$(dirname "$program")/$folder" ]]; then
-    ln -s "$(dirname "$program")/$folder" "$work/$folder"
-  fi
-done
+copy_game "$program" "$work" Monsters images
 # stdbuf (line-buffered dumps below) preloads a library of its own before the
 # sanitizer runtime, which is harmless here.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:verify_asan_link_order=0"
 # Screenshots (F12) land in the scratch folder, never in the user's pictures.
 export HOME="$work" XDG_CONFIG_HOME="$work/config"
-
-fail() {
-  echo "window modes test: $*" >&2
-  [[ -s "$work/stderr" ]] && sed 's/^/  program: /' "$work/stderr" >&2
-  exit 1
-}
-
-# shellcheck source=tests/x11_helpers.sh
-source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
 # window_is WIDTH HEIGHT [X Y]: a viewable window of the game has that size
 # (and place); it becomes $window. Looked up afresh every time.

@@ -3,6 +3,9 @@
 # borderless window titled "Morrowgate" over the whole screen; Escape ends it
 # with exit code 0, and so do Alt+F4 and SIGTERM. Usage: window_test.sh path/to/morrowgate
 set -euo pipefail
+# shellcheck source=tests/x11_helpers.sh
+source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
+test_name="window test"
 
 if [[ $# -ne 1 || ! -x "$1" ]]; then
   echo "usage: $0 path/to/morrowgate" >&2
@@ -11,10 +14,7 @@ fi
 program="$(realpath "$1")"
 
 # Start a virtual X server of a known size and run the rest of the script on it.
-if [[ -z "${MORROWGATE_ON_XVFB:-}" ]]; then
-  exec env MORROWGATE_ON_XVFB=1 timeout 420 \
-    "$(dirname "$(realpath "$0")")/with_xvfb.sh" 1024x768x24 "$0" "$program"
-fi
+run_on_xvfb 1024x768x24 420 "$program"
 screen_width=1024
 screen_height=768
 
@@ -23,29 +23,11 @@ screen_height=768
 work="$(mktemp -d)"
 pid=""
 cleanup() {
-  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
+  end_game
   rm -rf "$work"
 }
 trap cleanup EXIT
-cp "$program" "$work/morrowgate"
-for folder in Monsters images; do
-  if [[ -d "$(dirname "$program")/$folder" ]]; then
-    ln -s "$(dirname "$program")/$folder" "$work/$folder"
-  fi
-done
-
-fail() {
-  echo "window test: $*" >&2
-  [[ -s "$work/stderr" ]] && sed 's/^/  program: /' "$work/stderr" >&2
-  exit 1
-}
-
-# shellcheck source=tests/x11_helpers.sh
-source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
-
+copy_game "$program" "$work" Monsters images
 
 # In a sanitizer build, leak checking stays off for the real program: SDL 2.26
 # keeps two pixel formats after a texture is drawn and libdbus leaks without a

@@ -9,6 +9,45 @@
 # as from a real keyboard, to the window with the keyboard focus; no key is
 # ever sent to a window id that may have gone.
 
+# run_on_xvfb SIZE SECONDS ARGS...: unless this script already runs on a
+# virtual X server of its own, runs it again on a new one of SIZE
+# (WIDTHxHEIGHTxDEPTH) with ARGS, for at most SECONDS.
+run_on_xvfb() {
+  [[ -n "${MORROWGATE_ON_XVFB:-}" ]] && return 0
+  exec env MORROWGATE_ON_XVFB=1 timeout "$2" \
+    "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/with_xvfb.sh" "$1" "$0" "${@:3}"
+}
+
+# fail MESSAGE: ends the test with MESSAGE, after the program's own stderr
+# ($work/stderr) when it wrote any. $test_name says which test it is.
+fail() {
+  echo "${test_name:-test}: $*" >&2
+  [[ -s "${work:-}/stderr" ]] && sed 's/^/  program: /' "$work/stderr" >&2
+  exit 1
+}
+
+# copy_game PROGRAM WORK FOLDER...: a copy of PROGRAM in WORK beside links to
+# the FOLDERs (images, Monsters) that stand beside PROGRAM, so the files the
+# game writes land in WORK and not in the build.
+copy_game() {
+  local program="$1" work="$2" folder
+  shift 2
+  cp "$program" "$work/morrowgate"
+  for folder in "$@"; do
+    if [[ -d "$(dirname "$program")/$folder" ]]; then
+      ln -s "$(dirname "$program")/$folder" "$work/$folder"
+    fi
+  done
+}
+
+# end_game: kills the game started as $pid if it still runs, and waits for it.
+end_game() {
+  if [[ -n "${pid:-}" ]] && kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+}
+
 # wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds,
 # for at most SECONDS of wall-clock time; then the status of a last try.
 wait_until() {
