@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/RegularFile.h"
+#include "tests/ScratchFolderTest.h"
+
+namespace {
+
+using Failure = platform::RegularFile::Failure;
+using Accept = platform::RegularFile::Accept;
+
+class RegularFileTest : public ScratchFolderTest {
+ protected:
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = (folder_ / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::string Fifo(const std::string& name) {
+    const std::string path = (folder_ / name).string();
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+  }
+};
+
+// Nothing here may block: a pipe nobody writes to and an endless device are
+// refused or end at once.
+TEST_F(RegularFileTest, ReadsOnlyWhatItMay) {
+  struct Case {
+    std::string path;
+    Accept accept;
+    bool ok;
+    Failure failure;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {Write("ok.ini", "mute = yes\n"), Accept::kRegularOnly, true, Failure::kNone, "mute = yes\n"},
+      {Write("empty.ini", ""), Accept::kRegularOnly, true, Failure::kNone, ""},
+      {Write("exact.ini", std::string(16, 'x')), Accept::kRegularOnly, true, Failure::kNone,
+       std::string(16, 'x')},
+      {Write("big.ini", std::string(17, 'x')), Accept::kRegularOnly, false, Failure::kTooLarge, ""},
+      {(folder_ / "none.ini").string(), Accept::kRegularOnly, false, Failure::kMissing, ""},
+      {folder_.string(), Accept::kRegularOrPipe, false, Failure::kNotAFile, ""},
+      {Fifo("fifo.ini"), Accept::kRegularOnly, false, Failure::kNotAFile, ""},
+      {Fifo("replay.fifo"), Accept::kRegularOrPipe, true, Failure::kNone, ""},
+      {"/dev/zero", Accept::kRegularOrPipe, false, Failure::kNotAFile, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string bytes = "old";
+    std::string problem;
+    Failure failure = Failure::kUnreadable;
+    EXPECT_EQ(platform::RegularFile::ReadAll(c.path, 16, bytes, &problem, &failure, c.accept),
+              c.ok);
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(problem.empty(), c.ok) << problem;
+  }
+}
+
+TEST_F(RegularFileTest, StopsAPipeAtItsLimit) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string data(100, 'k');
+  ASSERT_EQ(::write(ends[1], data.data(), data.size()), 100);
+  ::close(ends[1]);
+  const std::string path = "/dev/fd/" + std::to_string(ends[0]);
+  std::string bytes;
+  std::string problem;
+  EXPECT_FALSE(
+      platform::RegularFile::ReadAll(path, 99, bytes, &problem, nullptr, Accept::kRegularOrPipe));
+  EXPECT_EQ(problem, "it is larger than 99 bytes");
+  ::close(ends[0]);
+}
+
+TEST(RegularFileSizeText, NamesWholeUnits) {
+  EXPECT_EQ(platform::RegularFile::SizeText(1 << 20), "1 MB");
+  EXPECT_EQ(platform::RegularFile::SizeText(64 << 10), "64 KB");
+  EXPECT_EQ(platform::RegularFile::SizeText(1000), "1000 bytes");
+}
+
+}  // namespace
