@@ -41,13 +41,13 @@ Shape PixelsOf(gdi::HBITMAP bitmap, gdi::COLORREF colour) {
   return shape;
 }
 
-// The text as the card painter writes it (Arial, regular), cut to its pixels.
-Shape Written(const std::string& text, double points) {
+// The text as the card painter writes it (Arial), cut to its pixels.
+Shape Written(const std::string& text, double points, bool bold = false) {
   constexpr std::int32_t kWidth = 800;
   constexpr std::int32_t kHeight = 60;
   zumSprite3 canvas;
   canvas.Initialize(false, kWidth, kHeight, 0, "", 0);
-  canvas.Font("Arial", points, false, false);
+  canvas.Font("Arial", points, bold, false);
   canvas.DrawText(text, 0, 0, 0xFFFFFF, gdi::DT_LEFT, 0, kWidth, kHeight, 0, 0);
   const Shape all = PixelsOf(gdi::GetSelectedBitmap(canvas.MainHDC()), 0xFFFFFF);
   std::int32_t left = kWidth, top = kHeight, right = -1, bottom = -1;
@@ -100,6 +100,47 @@ TEST_F(DefaultImagesTest, TheInstructionsCardSaysHowToFindTheMonster) {
   // The card, shown 48 pixels down, fits on a 1024 x 768 screen.
   EXPECT_LE(48 + gdi::GetBitmapSize(card.bitmap).cy, 768);
   gdi::DeleteBitmap(card.bitmap);
+}
+
+// What a new player must learn from the cards alone: how long a strike is
+// charged, what F does, the keys of the window, the sinking monster, and where
+// the player's own monsters go.
+TEST_F(DefaultImagesTest, TheCardsTellTheChargeTheKeysAndThePlayersFolders) {
+  constexpr gdi::COLORREF kInk = 228 | (228 << 8) | (236 << 16);
+  constexpr gdi::COLORREF kGold = 244 | (214 << 8) | (120 << 16);
+  constexpr gdi::COLORREF kDim = 170 | (172 << 8) | (190 << 16);
+  const struct {
+    const char* card;
+    gdi::COLORREF colour;
+    double points;
+    bool bold;
+    const char* text;
+  } cases[] = {
+      {"Title_2Instructions", kInk, 12, false, "hold Z about a second, then release"},
+      {"Title_2Instructions", kInk, 12, false, "its next wound fells it"},
+      {"Title_2Instructions", kGold, 12, true, "M"},
+      {"Title_2Instructions", kInk, 12, false, "sound on / off"},
+      {"Title_2Instructions", kGold, 12, true, "F11, Alt+Enter"},
+      {"Title_2Instructions", kInk, 12, false, "full screen"},
+      {"Title_2Instructions", kGold, 12, true, "F12"},
+      {"Title_2Instructions", kInk, 12, false, "screenshot"},
+      {"Title_2Instructions", kGold, 12, true, "Escape"},
+      {"Title_2Instructions", kGold, 12, true, "Let go when a defeated monster sinks"},
+      {"Text_Readme", kInk, 11, false, "JPEG or WebP)"},
+      {"Text_Readme", kInk, 11, false, "~/.local/share/morrowgate/Monsters,"},
+      {"Text_Readme", kInk, 11, false, "Delete History.ini beside it"},
+      {"Text_Readme", kInk, 11, false, "(morrowgate --verbose shows where)."},
+      {"Text_Success", kDim, 11, false, "JPEG or WebP)"},
+      {"Text_Success", kDim, 11, false, "~/.local/share/morrowgate/Monsters,"},
+      {"Text_Success", kDim, 11, false, "(morrowgate --verbose shows where)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.card) + ": " + c.text);
+    const platform::LoadedPicture card = platform::LoadPictureFile(kImages + "/" + c.card + ".gif");
+    ASSERT_NE(card.bitmap, nullptr) << card.message;
+    EXPECT_TRUE(Contains(PixelsOf(card.bitmap, c.colour), Written(c.text, c.points, c.bold)));
+    gdi::DeleteBitmap(card.bitmap);
+  }
 }
 
 }  // namespace

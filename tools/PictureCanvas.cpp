@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
+#include "platform/FormFont.h"
 #include "platform/PictureFile.h"
 
 PictureCanvas::PictureCanvas(std::int32_t width, std::int32_t height)
@@ -50,9 +52,25 @@ std::int32_t PictureCanvas::At(std::int32_t x, std::int32_t y) {
   return mSurface.GetPixel(x, y);
 }
 
+gdi::Size PictureCanvas::Measure(const std::string& text, double points, bool bold,
+                                 std::int32_t width, std::uint32_t format) {
+  // The toolkit's sprites take their font from the same place.
+  platform::FormFont& form = platform::FormFont::Instance();
+  form.Set("Arial", points, bold, false);
+  gdi::Rect rect{0, 0, width, 0};
+  gdi::DrawText(form.Hdc(), text, rect, format | gdi::DT_CALCRECT | gdi::DT_NOCLIP);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
 void PictureCanvas::Text(const std::string& text, double points, bool bold, std::int32_t left,
                          std::int32_t top, std::int32_t right, std::int32_t bottom,
                          std::int32_t colour, std::uint32_t format) {
+  const gdi::Size size = Measure(text, points, bold, right - left, format);
+  if (size.cx > right - left || size.cy > bottom - top) {
+    throw std::runtime_error("the text '" + text + "' needs " + std::to_string(size.cx) + " x " +
+                             std::to_string(size.cy) + " pixels, but its box is " +
+                             std::to_string(right - left) + " x " + std::to_string(bottom - top));
+  }
   mSurface.Font("Arial", points, bold, false);
   mSurface.DrawText(text, left, top, colour, static_cast<std::int32_t>(format), 0, right, bottom, 0,
                     0);

@@ -36,7 +36,13 @@ class PictureCanvas {
   // The colour at a pixel; 0 (see-through) outside.
   std::int32_t At(std::int32_t x, std::int32_t y);
 
-  // Text laid out by the DT_* flags in the box (left, top)-(right, bottom).
+  // The size of a text laid out by the DT_* flags in a box `width` wide: its
+  // widest line and the height of all its lines.
+  static gdi::Size Measure(const std::string& text, double points, bool bold, std::int32_t width,
+                           std::uint32_t format);
+  // Text laid out by the DT_* flags in the box (left, top)-(right, bottom);
+  // throws std::runtime_error when it does not fit there, so that no card is
+  // painted with a line cut off or running into the next.
   void Text(const std::string& text, double points, bool bold, std::int32_t left, std::int32_t top,
             std::int32_t right, std::int32_t bottom, std::int32_t colour, std::uint32_t format);
   // The same text twice: one pixel down and right in the shadow colour, then

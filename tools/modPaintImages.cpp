@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "tools/PictureCanvas.h"
@@ -145,13 +147,79 @@ struct Row {
   const char* what;
 };
 
-void Rows(PictureCanvas& c, const std::vector<Row>& rows, int top, int keyLeft, int whatLeft,
-          int step, double points) {
-  for (const Row& r : rows) {
-    c.Text(r.key, points, true, keyLeft, top, whatLeft - 8, top + step, kGold, kLeft);
-    c.Text(r.what, points, false, whatLeft, top, c.Width() - 16, top + step, kInk, kLeft);
-    top += step;
+// A card laid out from the top down: each block goes under the one before and
+// is as high as its text needs, so a longer text moves what follows rather
+// than running into it. A card is laid out twice by the same steps: once to
+// find its height, then again to paint it at that size.
+class Flow {
+ public:
+  static constexpr int kMargin = 16;
+
+  Flow(int width, PictureCanvas* canvas) : mWidth(width), mCanvas(canvas) {}
+
+  int Height() const { return mY + kMargin - 4; }
+
+  void Text(const std::string& text, double points, bool bold, std::int32_t colour,
+            std::uint32_t format, int gapAfter) {
+    mY += Put(text, points, bold, kMargin, mWidth - kMargin, colour, format) + gapAfter;
   }
+
+  // Large letters with a shadow.
+  void Banner(const std::string& text, double points, std::int32_t colour, int gapAfter) {
+    const int h = PictureCanvas::Measure(text, points, true, Inner(), kCentre).cy + 2;
+    if (mCanvas) {
+      mCanvas->ShadowText(text, points, true, kMargin, mY, mWidth - kMargin, mY + h - 2, colour,
+                          kShadow, kCentre);
+    }
+    mY += h + gapAfter;
+  }
+
+  // Rows of a key (bold, gold) and what it does, set in `columns` columns side
+  // by side, row by row; each row as high as its highest entry.
+  void Rows(const std::vector<Row>& rows, int keyWidth, double points, int gap, int columns,
+            int gapAfter) {
+    const int columnWidth = (Inner() + kColumnGap) / columns;
+    for (std::size_t first = 0; first < rows.size(); first += columns) {
+      int h = 0;
+      for (int k = 0; k < columns && first + k < rows.size(); ++k) {
+        const Row& r = rows[first + k];
+        const int left = kMargin + k * columnWidth;
+        const int right = left + columnWidth - kColumnGap;
+        h = std::max(h, Put(r.key, points, true, left, left + keyWidth - 8, kGold, kLeft));
+        h = std::max(h, Put(r.what, points, false, left + keyWidth, right, kInk, kLeft));
+      }
+      mY += h + gap;
+    }
+    mY += gapAfter - gap;
+  }
+
+ private:
+  static constexpr int kColumnGap = 12;
+
+  int Inner() const { return mWidth - 2 * kMargin; }
+
+  // Paints the text at the current height when painting; its height either way.
+  int Put(const std::string& text, double points, bool bold, int left, int right,
+          std::int32_t colour, std::uint32_t format) {
+    const int h = PictureCanvas::Measure(text, points, bold, right - left, format).cy;
+    if (mCanvas) mCanvas->Text(text, points, bold, left, mY, right, mY + h, colour, format);
+    return h;
+  }
+
+  int mWidth;
+  PictureCanvas* mCanvas;
+  int mY = 12;
+};
+
+// Lays the card out, paints it on a panel of its height and saves it.
+void PaintCard(const std::string& path, int width, const std::function<void(Flow&)>& layOut) {
+  Flow measured(width, nullptr);
+  layOut(measured);
+  PictureCanvas c(width, measured.Height());
+  Panel(c);
+  Flow painted(width, &c);
+  layOut(painted);
+  c.Save(path);
 }
 
 }  // namespace
@@ -177,33 +245,35 @@ void PaintTitleCards(const std::string& folder) {
            kCentre);
     c.Save(Gif(folder, "Title_1Title"));
   }
-  {
+  // Every card fits the smallest game screen, 640 x 480: drawn 48 pixels down,
+  // a title card must end above the ground, 390 pixels down there.
+  PaintCard(Gif(folder, "Title_2Instructions"), 620, [](Flow& f) {
+    f.Text("How to play", 18, true, kGold, kLeft, 4);
     // On a wide screen the first monster may rise just beyond the edge: the
-    // card says how to find it.
-    const std::vector<Row> rows = {{"Left / Right", "run; while holding on, move sideways"},
-                                   {"Space or C", "jump; with Left or Right, leap off the monster"},
-                                   {"X (hold)", "hold on to white flesh or light yellow"},
-                                   {"Up / Down", "climb while holding on"},
-                                   {"Z (hold)", "charge the sword; let go to strike"},
-                                   {"Z (hold), far off", "a pointer shows where the monster is"},
-                                   {"Arrows + Z", "aim the strike (no arrow: straight down)"},
-                                   {"F", "take 400 hit points from the monster"},
-                                   {"Escape", "end the game"}};
-    constexpr int kStep = 27;
-    const int below = 58 + static_cast<int>(rows.size()) * kStep;
-    PictureCanvas c(620, below + 176);
-    Panel(c);
-    c.Text("How to play", 22, true, 16, 12, 604, 50, kGold, kLeft);
-    Rows(c, rows, 58, 20, 190, kStep, 12);
-    c.Text(
-        "White flesh is where you wound it: three phases of 400 hit points. Strong yellow "
-        "armour is cut away by the sword. Red is deadly to touch. Dark parts are only "
-        "shadows you can pass through.",
-        12, false, 20, below + 12, 600, below + 106, kInk, kLeft);
-    c.Text("A full charge reaches three cells and does 100 damage.", 12, false, 20, below + 122,
-           600, below + 156, kDim, kLeft);
-    c.Save(Gif(folder, "Title_2Instructions"));
-  }
+    // card says how to find it. A strike needs more than 50 frames of
+    // charge, at 50 frames a second.
+    f.Rows({{"Left / Right", "run; while holding on, move sideways"},
+            {"Space or C", "jump; with Left or Right, leap off the monster"},
+            {"X (hold)", "hold on to white flesh or light yellow"},
+            {"Up / Down", "climb while holding on"},
+            {"Z (hold)", "charge the sword: hold Z about a second, then release"},
+            {"Arrows + Z", "aim the strike (no arrow: straight down)"},
+            {"Z (hold), far off", "a pointer shows where the monster is"},
+            {"F", "the monster loses 400 hit points; at none, its next wound fells it"}},
+           140, 12, 2, 1, 6);
+    f.Rows({{"M", "sound on / off"},
+            {"F12", "screenshot"},
+            {"F11, Alt+Enter", "full screen"},
+            {"Escape", "end the game"}},
+           140, 12, 2, 2, 8);
+    f.Text("Let go when a defeated monster sinks: holding on takes you under.", 12, true, kGold,
+           kLeft, 4);
+    f.Text(
+        "White flesh is where you wound it: three phases of 400 hit points. A full charge (two "
+        "seconds) reaches three cells and does 100 damage. Strong yellow armour is cut away by "
+        "the sword. Red is deadly to touch. Dark parts are only shadows you can pass through.",
+        11, false, kInk, kLeft, 0);
+  });
   {
     PictureCanvas c(620, 290);
     Panel(c);
@@ -223,45 +293,43 @@ void PaintTitleCards(const std::string& folder) {
 }
 
 void PaintNotices(const std::string& folder) {
-  {
-    PictureCanvas c(700, 560);
-    Panel(c);
-    c.Text("No monster left to fight", 22, true, 16, 12, 684, 48, kGold, kCentre);
-    c.Text(
-        "Every picture in the Monsters folder beside the program is a monster, met in the "
-        "order of the file names. Put your own pictures there (GIF, PNG, BMP or JPEG) to "
-        "fight more. Delete History.ini to fight them all again.",
-        12, false, 20, 56, 680, 130, kInk, kLeft);
-    c.Text("The file name", 13, true, 20, 138, 680, 160, kGold, kLeft);
-    c.Text(
-        "ID Name Motions, e.g. \"08 Big_Bob 5-10-20.gif\": identifier 08, the name Big Bob "
-        "(an underscore is a blank), and motions 5, 10 and 20 for its three phases. "
-        "Motions: 1-9 walk, 10-19 hop, 20-29 walk and hop, 30 and 31 hover and drop, "
-        "40 and 41 float in loops, 42 rise and sink, 0 stand. A picture taller than 600 "
-        "pixels drops in from above.",
-        12, false, 20, 162, 680, 270, kInk, kLeft);
-    c.Text("The colours", 13, true, 20, 280, 680, 302, kGold, kLeft);
-    Rows(c,
-         {{"White 255,255,255", "flesh: hold on to it and wound it"},
-          {"Light yellow", "e.g. 230,230,60: something to hold on to"},
-          {"Strong yellow", "e.g. 255,255,0: armour the sword cuts away"},
-          {"Red 255,0,0", "deadly to touch"},
-          {"Dark colours", "no channel above 165: drawn, but not solid"},
-          {"Black", "empty: not drawn"},
-          {"Other light", "solid: stand on it, but no grip"}},
-         306, 20, 220, 26, 12);
-    c.Text("Press Escape to leave.", 12, false, 20, 500, 680, 530, kDim, kCentre);
-    c.Save(Gif(folder, "Text_Readme"));
-  }
-  {
-    PictureCanvas c(520, 170);
-    Panel(c);
-    c.ShadowText("VICTORY", 40, true, 10, 14, 510, 80, kGold, kShadow, kCentre);
-    c.Text("Every monster is defeated.", 15, false, 10, 86, 510, 114, kInk, kCentre);
-    c.Text("Add pictures to the Monsters folder for more. Escape leaves.", 11, false, 10, 124, 510,
-           156, kDim, kCentre);
-    c.Save(Gif(folder, "Text_Success"));
-  }
+  // Notices are drawn at four tenths of the free height: on a 640 x 480
+  // screen one at most 330 pixels high ends above the ground.
+  PaintCard(Gif(folder, "Text_Readme"), 620, [](Flow& f) {
+    f.Text("No monster left to fight", 18, true, kGold, kCentre, 4);
+    f.Text(
+        "Every picture (GIF, PNG, BMP, JPEG or WebP) in your Monsters folder, "
+        "~/.local/share/morrowgate/Monsters, is a monster, met in the order of the file names. "
+        "Delete History.ini beside it to fight them all again (morrowgate --verbose shows "
+        "where).",
+        11, false, kInk, kLeft, 6);
+    f.Rows({{"File name",
+             "ID Name Motions: \"08 Big_Bob 5-10-20.gif\" is number 08, Big Bob (an underscore "
+             "is a blank), with motions 5, 10 and 20 in its three phases."},
+            {"Motions",
+             "1-9 walk, 10-19 hop, 20-29 both, 30 and 31 hover and drop, 40 and 41 float in "
+             "loops, 42 rise and sink, 0 stand. Taller than 600 pixels: it drops in from above."}},
+           80, 11, 2, 1, 6);
+    f.Text("The colours", 12, true, kGold, kLeft, 2);
+    f.Rows({{"White", "255,255,255: flesh, to wound"},
+            {"Red", "255,0,0: deadly to touch"},
+            {"Light yellow", "e.g. 230,230,60: a grip"},
+            {"Dark", "no channel over 165: shadow"},
+            {"Yellow", "e.g. 255,255,0: armour to cut"},
+            {"Black", "empty: not drawn"},
+            {"Other light", "solid, but no grip"}},
+           96, 11, 1, 2, 6);
+    f.Text("Press Escape to leave.", 11, false, kDim, kCentre, 0);
+  });
+  PaintCard(Gif(folder, "Text_Success"), 520, [](Flow& f) {
+    f.Banner("VICTORY", 40, kGold, 2);
+    f.Text("Every monster is defeated.", 15, false, kInk, kCentre, 8);
+    f.Text(
+        "For more, put pictures (GIF, PNG, BMP, JPEG or WebP) in your Monsters folder, "
+        "~/.local/share/morrowgate/Monsters, or delete History.ini beside it to fight them all "
+        "again (morrowgate --verbose shows where). Escape leaves.",
+        11, false, kDim, kCentre, 0);
+  });
   {
     PictureCanvas c(520, 170);
     Panel(c);
