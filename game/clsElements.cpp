@@ -227,10 +227,14 @@ void clsElements::Draw() {
   }
 }
 
-bool clsElements::TitleCardShown() const {
+bool clsElements::TitleCardsUnderway() const {
   const double now = Host().Now();
+  bool begun = false;
+  bool toCome = false;
   for (const SceneElement& element : mElement) {
-    if (!element.PictureFile.empty() && Shown(element, now)) return true;
+    if (element.PictureFile.empty() || !element.Visible) continue;
+    begun = begun || now > element.ShowFrom;
+    toCome = toCome || now < element.ShowUntil;
   }
-  return false;
+  return begun && toCome;
 }

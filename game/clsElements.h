@@ -29,8 +29,10 @@ class clsElements {
   void Move();
   // Draws every shown element into the view, back to front.
   void Draw();
-  // A title card is on screen now.
-  bool TitleCardShown() const;
+  // The title cards are under way: one is on screen, or the next follows
+  // the one that just went (the wind blows through the short gaps between
+  // them).
+  bool TitleCardsUnderway() const;
 
   // The elements in drawing order, numbered from 1.
   std::int32_t ElementCount() const { return static_cast<std::int32_t>(mElement.size()); }

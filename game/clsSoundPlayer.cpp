@@ -222,7 +222,7 @@ void clsSoundPlayer::FollowWorld() {
   Follow(GameSound::Sink, mSinkGain * monsterGain, monsterPan,
          SizeFrequency(static_cast<double>(monster.mWidth) * monster.mHeight));
 
-  const bool titles = frmMain->mElements && frmMain->mElements->TitleCardShown();
+  const bool titles = frmMain->mElements && frmMain->mElements->TitleCardsUnderway();
   mWindGain = Toward(mWindGain, titles ? 0.45 : 0);
   Follow(GameSound::Wind, mWindGain, 0, 0);
 }

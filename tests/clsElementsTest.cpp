@@ -215,6 +215,23 @@ TEST(clsElements, TitleCardPicturesComeAndGoWithTheirTimes) {
   }
 }
 
+// The wind that blows under the title cards does not drop out in the gaps
+// between two cards, and stops after the last one.
+TEST(clsElements, TitleCardsAreUnderwayThroughTheGapsBetweenThem) {
+  Game game("5 Later.gif");
+  for (const auto& [second, underway] : std::initializer_list<std::pair<double, bool>>{
+           {1, true}, {5.5, true}, {7, true}, {27, true}, {30, true}, {38.5, false}}) {
+    SCOPED_TRACE(second);
+    game.AdvanceTo(second);
+    EXPECT_EQ(game.Elements().TitleCardsUnderway(), underway);
+  }
+}
+
+TEST(clsElements, NoTitleCardsAreUnderwayWhenNoMonsterIsLeft) {
+  Game game("1 Beaten.gif", true);
+  EXPECT_FALSE(game.Elements().TitleCardsUnderway());
+}
+
 TEST(clsElements, AnElementIsShownOnlyStrictlyBetweenItsTimes) {
   Game game("1 Beaten.gif", true);
   // Type 1 is reported when drawn, which tells whether it was shown.
