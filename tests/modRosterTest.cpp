@@ -323,7 +323,9 @@ TEST_F(RosterTest, ThePlayersOwnPicturesKeepTheirCountsApartFromDefaultOnesOfThe
       fought.push_back(MonsterPicturePath(name));
       RecordDefeat(name);
       ASSERT_TRUE(SaveHistory());
-      if (run == 0) EXPECT_EQ(ReadBytes(History()), c.saved);
+      if (run == 0) {
+        EXPECT_EQ(ReadBytes(History()), c.saved);
+      }
       LoadRoster();
     }
     EXPECT_EQ(gMonstersLeft, 0);
