@@ -209,6 +209,10 @@ int Run(int argc, char** argv) {
   const GameFolders folders = GameFolders::Find(
       GameFolders::FromEnvironment(programFolder, platform::FindDataFolder(programFolder)));
   GameFolders::Use(folders);
+  // Told before play, not only when the run's defeats fail to save at the end.
+  for (const std::string& problem : folders.problems) {
+    std::fprintf(stderr, "morrowgate: %s\n", problem.c_str());
+  }
   if (line.verbose) std::fprintf(stderr, "%s", folders.Describe().c_str());
 
   // Sound on or off (M) is remembered from one run to the next; a replay

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/DataFolder.h"
+#include "platform/HomeFolder.h"
 #include "platform/Host.h"
 
 namespace {
@@ -45,8 +46,12 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 GameFolders::Where GameFolders::FromEnvironment(const std::string& programFolder,
                                                 const std::string& dataFolder) {
+  std::string home = Environment("HOME");
+  // A session without HOME (a service, `env -i`) still belongs to a user
+  // whose home folder the system knows.
+  if (home.empty()) home = platform::HomeFromPasswordDatabase();
   return Where{programFolder, dataFolder, Environment("XDG_DATA_HOME"),
-               Environment("XDG_CONFIG_HOME"), Environment("HOME")};
+               Environment("XDG_CONFIG_HOME"), home};
 }
 
 GameFolders GameFolders::AllIn(const std::string& folder) {
@@ -69,13 +74,33 @@ GameFolders GameFolders::Find(const Where& where) {
   folders.configFolder = configHome.empty() ? "" : configHome + kGameFolderName;
   const bool keepBeside = (Exists(beside) && platform::MayWrite(beside)) ||
                           (filesBeside && platform::MayWrite(where.programFolder)) ||
-                          playerFolder.empty();
+                          (filesBeside && playerFolder.empty());
   if (keepBeside) {
     folders.historyToRead = beside;
     folders.historyToWrite = beside;
     return folders;
   }
+  if (playerFolder.empty()) {
+    // An installed game never makes files under its prefix: with nowhere of
+    // the player's to keep them, this run's defeats are not kept.
+    // Why: docs/BEHAVIOUR.md#folders-no-home
+    folders.historyToRead = Exists(beside) ? beside : "";
+    folders.historyToWrite.clear();
+    folders.problems.push_back(
+        "there is no home folder (HOME is not set, and the system names none for this user), so "
+        "the defeats of this run will not be kept");
+    return folders;
+  }
   folders.historyToWrite = playerFolder + kHistoryFile;
+  // A History.ini the player may write is written over even where no new file
+  // can be made beside it.
+  const std::string why = platform::MayWrite(folders.historyToWrite)
+                              ? std::string()
+                              : platform::WhyCannotWriteIn(playerFolder);
+  if (!why.empty()) {
+    folders.problems.push_back("the defeats of this run cannot be kept in '" + playerFolder +
+                               "': " + why);
+  }
   folders.historyToRead =
       Exists(folders.historyToWrite) || !Exists(beside) ? folders.historyToWrite : beside;
   folders.monsterFolders.push_back(playerFolder + kMonstersFolder);
@@ -101,9 +126,14 @@ std::string GameFolders::Describe() const {
     text += (i == 0 ? "monsters: " : "your own monsters: ") + monsterFolders[i] +
             (Exists(monsterFolders[i]) ? "" : " (not there)") + "\n";
   }
-  text += "History.ini read from: " + historyToRead +
-          (Exists(historyToRead) ? "" : " (not there yet)") + "\n";
-  text += "History.ini written to: " + historyToWrite + "\n";
+  text +=
+      "History.ini read from: " +
+      (historyToRead.empty() ? std::string("(none)")
+                             : historyToRead + (Exists(historyToRead) ? "" : " (not there yet)")) +
+      "\n";
+  text += "History.ini written to: " +
+          (historyToWrite.empty() ? std::string("(nowhere: no home folder)") : historyToWrite) +
+          "\n";
   text +=
       "settings: " + (configFolder.empty() ? std::string("(no home folder)") : configFolder) + "\n";
   return text;

@@ -16,6 +16,11 @@
 // written sits beside the program, that one is read until the first save.
 // Why: docs/BEHAVIOUR.md#history-beside-the-program
 //
+// Without HOME the home folder is the one the system's password database
+// names. An installed game with no home folder at all keeps no History.ini
+// (it never makes files under its prefix), and says so at start-up, as it
+// does when the player's folder cannot be written.
+//
 // The roster lists the default monsters first, then the player's own, each
 // folder in its own listing order: a new player meets the default monsters
 // in the order they were made in, and pictures the player adds come after
@@ -38,7 +43,8 @@ class GameFolders {
   };
 
   // The environment of this process, for a program in programFolder whose
-  // game files are in dataFolder.
+  // game files are in dataFolder; the home folder from the password database
+  // when HOME is not set.
   static Where FromEnvironment(const std::string& programFolder, const std::string& dataFolder);
 
   // The folders for that program and environment, by the rules above.
@@ -55,7 +61,8 @@ class GameFolders {
   static void StopUsing();
 
   std::string dataFolder;
-  // History.ini: the file read at start-up, and the file written at the end.
+  // History.ini: the file read at start-up, and the file written at the end;
+  // "" for none (an installed game without a home folder).
   std::string historyToRead;
   std::string historyToWrite;
   // The default monsters' folder first, then the player's own, if any.
@@ -63,6 +70,10 @@ class GameFolders {
   // Where the player's settings files go; "" when the environment names no
   // home folder.
   std::string configFolder;
+  // What stands in the way of keeping the player's files, for people, told at
+  // start-up: "there is no home folder ...", "... '/x' may not be written
+  // (Permission denied)".
+  std::vector<std::string> problems;
 
   // One line per folder and file, for --verbose.
   std::string Describe() const;

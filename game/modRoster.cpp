@@ -1,13 +1,12 @@
 #include "game/modRoster.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -19,6 +18,7 @@
 #include "game/modGlobals.h"
 #include "platform/AtomicFile.h"
 #include "platform/Host.h"
+#include "platform/RegularFile.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {
@@ -35,6 +35,10 @@ constexpr double kNameShowSeconds = 5.0;
 // malformed one, so a broken file cannot make the reader hold gigabytes.
 constexpr std::size_t kLongestLine = std::size_t{1} << 20;
 constexpr std::size_t kReadChunk = std::size_t{1} << 16;
+// Tens of thousands of pictures with long names fit many times over; a larger
+// History.ini is no history the game wrote, and is left alone like any other
+// file it cannot read.
+constexpr std::int64_t kLargestHistory = std::int64_t{16} << 20;
 
 // A history line whose name starts with this names one picture by where it
 // lies in Monsters ("./sub/Ogre.gif"), compared exactly. The game writes such
@@ -42,6 +46,11 @@ constexpr std::size_t kReadChunk = std::size_t{1} << 16;
 // file name never holds a slash, so no older line can be taken for one.
 // Why: docs/BEHAVIOUR.md#history-same-name-pictures
 constexpr std::string_view kPlacePrefix = "./";
+// The same for a picture in the player's own Monsters folder
+// ("own/sub/Ogre.gif"), which may hold a picture at the very place of a
+// default one. Older copies of the game wrote no such line and skipped it.
+// Why: docs/BEHAVIOUR.md#history-own-and-default-pictures
+constexpr std::string_view kOwnPlacePrefix = "own/";
 
 // Whether the last LoadRoster found pictures and a readable (or absent)
 // History.ini: only then may SaveHistory replace the stored file.
@@ -99,32 +108,17 @@ std::optional<HistoryLine> ParseHistoryLine(std::string_view line) {
   return HistoryLine{name, RoundToEven(LeadingNumber(count))};
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // Hands every line of the file to onLine, in file order. A CR, a CR LF or a
 // lone LF ends a line (Why: docs/BEHAVIOUR.md#history-lone-lf). When the file
 // is there but cannot be read, says why in *problem.
 template <typename OnLine>
 HistoryState ReadHistoryLines(const std::string& path, std::string* problem, OnLine onLine) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (status.type() == fs::file_type::not_found) return HistoryState::kAbsent;
-  // A folder or a pipe under that name is no history, and opening a pipe
-  // would block the game.
-  if (error) {
-    *problem = error.message();
-    return HistoryState::kUnreadable;
-  }
-  if (fs::is_directory(status) || !fs::is_regular_file(status)) {
-    *problem = fs::is_directory(status) ? "it is a folder, not a file" : "it is not a plain file";
-    return HistoryState::kUnreadable;
-  }
-  errno = 0;
-  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
-  if (!in) {
-    *problem = std::strerror(errno);
+  // A folder, a pipe or a device under that name is no history, and is left
+  // alone as it is.
+  platform::RegularFile in = platform::RegularFile::Open(path, kLargestHistory);
+  if (!in.IsOpen()) {
+    if (in.GetFailure() == platform::RegularFile::Failure::kMissing) return HistoryState::kAbsent;
+    *problem = in.Problem();
     return HistoryState::kUnreadable;
   }
 
@@ -133,8 +127,13 @@ HistoryState ReadHistoryLines(const std::string& path, std::string* problem, OnL
   bool overlong = false;
   bool afterCarriageReturn = false;
   for (;;) {
-    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in.get());
-    if (got == 0) break;
+    const std::int64_t read = in.Read(chunk.data(), chunk.size());
+    if (read < 0) {
+      *problem = in.Problem();
+      return HistoryState::kUnreadable;
+    }
+    if (read == 0) break;
+    const std::size_t got = static_cast<std::size_t>(read);
     for (std::size_t i = 0; i < got; ++i) {
       const char c = chunk[i];
       if (afterCarriageReturn) {
@@ -153,10 +152,6 @@ HistoryState ReadHistoryLines(const std::string& path, std::string* problem, OnL
       }
     }
   }
-  if (std::ferror(in.get())) {
-    *problem = std::strerror(errno);
-    return HistoryState::kUnreadable;
-  }
   if (!line.empty() && !overlong) onLine(std::string_view(line));
   return HistoryState::kRead;
 }
@@ -174,18 +169,33 @@ void ShowNotice(const char* relative) {
 // exactly, so it must also survive the trimming of spaces.
 bool NameFitsHistory(const std::string& name) {
   if (name.find_first_of(",\r\n") != std::string::npos || TrimSpaces(name).empty()) return false;
-  return name.compare(0, kPlacePrefix.size(), kPlacePrefix) != 0 || TrimSpaces(name) == name;
+  const bool place = name.starts_with(kPlacePrefix) || name.starts_with(kOwnPlacePrefix);
+  return !place || TrimSpaces(name) == name;
 }
 
-// Where a listed picture lies in its monster folder, as a history line names it.
-std::string PlaceInMonsters(const std::string& path) {
-  for (const std::string& monsters : GameFolders::Current().monsterFolders) {
-    const std::string folder = monsters + "/";
+// Where a listed picture lies: which monster folder (0 the default one), and
+// the path below it. Folder -1 for a path in none of them.
+struct Place {
+  int folder = -1;
+  std::string below;
+};
+
+Place PlaceInMonsters(const std::string& path) {
+  const std::vector<std::string> folders = GameFolders::Current().monsterFolders;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    const std::string folder = folders[i] + "/";
     if (path.compare(0, folder.size(), folder) == 0) {
-      return std::string(kPlacePrefix) + path.substr(folder.size());
+      return Place{static_cast<int>(i), path.substr(folder.size())};
     }
   }
   return {};
+}
+
+// The name a picture's line carries when it shares its bare name: its place,
+// in the default folder or the player's own.
+std::string PlaceName(const Place& place) {
+  if (place.folder < 0) return {};
+  return std::string(place.folder == 0 ? kPlacePrefix : kOwnPlacePrefix) + place.below;
 }
 
 // The roster entry that a reported name stands for: the picture that
@@ -231,17 +241,23 @@ void LoadRoster() {
 
   // Entries by their compared name; pictures of different sub-folders may
   // share one, and a line of that bare name sets them all. A line that names
-  // a picture's place sets that picture alone.
+  // a picture's place sets that picture alone. A "./" place is looked up in
+  // every folder, the default one first, as the lines written before the
+  // player's own pictures had their "own/" lines meant it.
   std::unordered_map<std::string, std::vector<std::size_t>> byName;
   std::unordered_map<std::string, std::size_t> byPlace;
+  std::vector<Place> places(gRoster.size());
   for (std::size_t i = 0; i < gRoster.size(); ++i) {
+    places[i] = PlaceInMonsters(gRosterPaths[i]);
     byName[RosterKey(gRoster[i].FileName)].push_back(i);
-    byPlace.emplace(PlaceInMonsters(gRosterPaths[i]), i);
+    if (places[i].folder < 0) continue;
+    byPlace.emplace(std::string(kPlacePrefix) + places[i].below, i);
+    if (places[i].folder > 0) byPlace.emplace(PlaceName(places[i]), i);
   }
   gHistoryNames.assign(gRoster.size(), std::string());
   for (std::size_t i = 0; i < gRoster.size(); ++i) {
     const bool shared = byName[RosterKey(gRoster[i].FileName)].size() > 1;
-    gHistoryNames[i] = shared ? PlaceInMonsters(gRosterPaths[i]) : gRoster[i].FileName;
+    gHistoryNames[i] = shared ? PlaceName(places[i]) : gRoster[i].FileName;
   }
 
   // Each accepted line is applied as it is read, so a later line for the same
@@ -251,7 +267,7 @@ void LoadRoster() {
       ReadHistoryLines(historyPath, &gHistoryProblem, [&](std::string_view line) {
         const std::optional<HistoryLine> parsed = ParseHistoryLine(line);
         if (!parsed) return;
-        if (parsed->name.starts_with(kPlacePrefix)) {
+        if (parsed->name.starts_with(kPlacePrefix) || parsed->name.starts_with(kOwnPlacePrefix)) {
           const auto place = byPlace.find(std::string(parsed->name));
           if (place != byPlace.end()) gRoster[place->second].Defeats = parsed->count;
           return;
@@ -318,9 +334,16 @@ bool SaveHistory() {
   std::string problem;
   try {
     path = GameFolders::Current().historyToWrite;
+    if (path.empty()) {
+      platform::CurrentHost().MessageBox(
+          "Error: modMain: the defeats of this run were not saved: there is no home folder to "
+          "keep History.ini in.");
+      return false;
+    }
     // The player's folder is made on the first save.
-    std::error_code ignored;
-    fs::create_directories(fs::path(path).parent_path(), ignored);
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    if (error) throw std::runtime_error("cannot make its folder: " + error.message());
     std::string text;
     for (std::size_t i = 0; i < gRoster.size(); ++i) {
       const std::string& name =
@@ -331,7 +354,13 @@ bool SaveHistory() {
       text += std::to_string(gRoster[i].Defeats);
       text += "\r\n";
     }
-    if (platform::ReplaceFileAtomically(path, text, &problem)) return true;
+    // In a folder the player may not write, a History.ini they may write is
+    // written over, as the game always saved it.
+    // Why: docs/BEHAVIOUR.md#history-closed-folder-in-place
+    if (platform::ReplaceFileAtomically(path, text, &problem,
+                                        platform::WhenNoNewFile::kRewriteInPlace)) {
+      return true;
+    }
   } catch (const std::exception& e) {
     problem = e.what();
   }

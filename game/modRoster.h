@@ -5,13 +5,16 @@
 // History.ini holds one line per picture: its bare file name, a comma, its
 // defeat count, then CR LF. Pictures that share their bare name (one in each
 // of two sub-folders, or names that differ only in case) are written under
-// their place in Monsters instead, "./sub/Ogre.gif", so that each keeps its
-// own count. The reader accepts a CR, a CR LF or a lone LF as the end of a
-// line, skips every line without exactly one comma or with an empty name or
-// count, trims spaces (not tabs) from both fields, reads the count as the
-// leading decimal number rounded halves to even (clamped to the 32-bit
-// range), and lets a later line for the same name (a bare name compared
-// without regard to ASCII case, a place exactly) override an earlier one.
+// their place in Monsters instead, "./sub/Ogre.gif" in the default folder and
+// "own/sub/Ogre.gif" in the player's own, so that each keeps its own count.
+// The reader accepts a CR, a CR LF or a lone LF as the end of a line, skips
+// every line without exactly one comma or with an empty name or count, trims
+// spaces (not tabs) from both fields, reads the count as the leading decimal
+// number rounded halves to even (clamped to the 32-bit range), and lets a
+// later line for the same name (a bare name compared without regard to ASCII
+// case, a place exactly) override an earlier one. A History.ini larger than
+// 16 MB, or anything but a regular file under its name, cannot be read, and is
+// then never written over.
 // Why each rule stays: docs/BEHAVIOUR.md#history-line-rules
 
 #include <string>
@@ -41,7 +44,9 @@ void RecordDefeat(const std::string& pFileName);
 // unreadable History.ini an "Error:" message says that this run's defeats
 // were not saved and why. Never throws, so the top-level error handler may
 // call it too; a failed save shows an "Error:" message naming the file and
-// the reason. True when History.ini now holds the roster.
+// the reason. In a folder the player may not write, a History.ini they may
+// write is written over instead, flushed to the disk. True when History.ini
+// now holds the roster.
 bool SaveHistory();
 
 // The full path of the monster picture with that bare file name, in

@@ -1,12 +1,13 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -17,8 +18,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ErrnoText(const char* what) {
-  return std::string(what) + ": " + std::strerror(errno);
+// A save writes a few kilobytes; one whose new file has not changed for a day
+// was killed midway. The margin also covers the clocks of machines that share
+// the folder disagreeing by hours.
+constexpr auto kLeftoverAge = std::chrono::hours(24);
+constexpr int kMostLinksFollowed = 40;  // as the system itself gives up (ELOOP)
+constexpr int kNameTries = 8;
+constexpr std::string_view kSuffix = ".tmp";
+
+std::string ErrnoText(const char* what, int error = errno) {
+  return std::string(what) + ": " + std::strerror(error);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -33,75 +42,189 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A save killed midway leaves its new file behind, named after the process
-// that wrote it. Those of processes that no longer run go; one of a copy of
-// the program that is saving right now stays.
-void RemoveLeftoversOfDeadSaves(const fs::path& target) {
+// What path stands for: the end of its chain of links, which need not exist
+// yet (a link to a file never written).
+fs::path FollowLinks(fs::path path) {
+  std::error_code error;
+  for (int hop = 0; hop < kMostLinksFollowed && fs::is_symlink(path, error); ++hop) {
+    const fs::path next = fs::read_symlink(path, error);
+    if (error) break;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return path;
+}
+
+std::string RandomPart() {
+  std::uint64_t value = 0;
+  if (::getrandom(&value, sizeof value, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof value)) {
+    // No entropy yet: the clock still tells two copies apart.
+    value =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<std::uint64_t>(::getpid()) << 32);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (char& c : text) {
+    c = kHex[value & 15];
+    value >>= 4;
+  }
+  return text;
+}
+
+bool AllOf(std::string_view text, const char* characters) {
+  return !text.empty() && text.find_first_not_of(characters) == std::string_view::npos;
+}
+
+// A new file of a save of `target`: `target`.<digits>.tmp (as older copies of
+// the game named them) or `target`.<digits>.<hex>.tmp.
+bool IsNewFileOf(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() + kSuffix.size() || name.compare(0, prefix.size(), prefix) ||
+      !name.ends_with(kSuffix)) {
+    return false;
+  }
+  const std::string_view middle(name.data() + prefix.size(),
+                                name.size() - prefix.size() - kSuffix.size());
+  const std::size_t dot = middle.find('.');
+  if (dot == std::string_view::npos) return AllOf(middle, "0123456789");
+  return AllOf(middle.substr(0, dot), "0123456789") &&
+         AllOf(middle.substr(dot + 1), "0123456789abcdef");
+}
+
+// Removes the new files of saves that were killed midway. Whether the process
+// that made one still runs cannot be told (its id may be of another pid
+// namespace, or of another machine), so the file's age decides.
+void RemoveLeftovers(const fs::path& target) {
   const std::string prefix = target.filename().string() + ".";
-  constexpr std::string_view kSuffix = ".tmp";
+  const auto oldest = fs::file_time_type::clock::now() - kLeftoverAge;
   std::error_code error;
   fs::directory_iterator entries(target.parent_path().empty() ? "." : target.parent_path(), error);
   for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-    const std::string name = entries->path().filename().string();
-    if (name.size() <= prefix.size() + kSuffix.size() || name.compare(0, prefix.size(), prefix) ||
-        !name.ends_with(kSuffix)) {
-      continue;
-    }
-    const std::string_view digits(name.data() + prefix.size(),
-                                  name.size() - prefix.size() - kSuffix.size());
-    pid_t pid = 0;
-    const auto [end, parsed] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    if (parsed != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
-    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(entries->path().c_str());
+    if (!IsNewFileOf(entries->path().filename().string(), prefix)) continue;
+    std::error_code ignored;
+    if (entries->symlink_status(ignored).type() != fs::file_type::regular) continue;
+    const auto written = fs::last_write_time(entries->path(), ignored);
+    if (!ignored && written < oldest) ::unlink(entries->path().c_str());
   }
 }
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* problem) {
-  std::error_code error;
-  fs::path target = path;
-  // Replace what a link points to, not the link.
-  if (fs::is_symlink(target, error)) {
-    const fs::path real = fs::canonical(target, error);
-    if (!error) target = real;
-  }
-  const std::string temp = target.string() + "." + std::to_string(::getpid()) + ".tmp";
-  ::unlink(temp.c_str());  // a leftover of a save of this process that was killed
-  RemoveLeftoversOfDeadSaves(target);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *problem = ErrnoText("cannot create the new file");
-    return false;
-  }
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+AtomicFile::~AtomicFile() {
+  GiveUp();
+}
 
-  bool ok = WriteAll(fd, bytes);
-  if (!ok) *problem = ErrnoText("cannot write the new file");
-  if (ok && ::fsync(fd) != 0) {
-    *problem = ErrnoText("cannot flush the new file");
-    ok = false;
+void AtomicFile::GiveUp() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool AtomicFile::Open(const std::string& path, std::string* problem, WhenNoNewFile whenNoNewFile) {
+  GiveUp();
+  inPlace_ = false;
+  problem_.clear();
+  target_ = FollowLinks(path).string();
+  RemoveLeftovers(target_);
+
+  const std::string stem = target_ + "." + std::to_string(::getpid()) + ".";
+  int createError = 0;
+  for (int attempt = 0; attempt < kNameTries && fd_ < 0; ++attempt) {
+    const std::string temp = stem + RandomPart() + std::string(kSuffix);
+    fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd_ >= 0) {
+      temp_ = temp;
+    } else {
+      createError = errno;
+      if (createError != EEXIST) break;
+    }
   }
-  if (::close(fd) != 0 && ok) {
-    *problem = ErrnoText("cannot close the new file");
-    ok = false;
+  if (fd_ >= 0) {
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
+    return true;
   }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    *problem = ErrnoText("cannot replace the old file");
-    ok = false;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
+  *problem = ErrnoText("cannot create the new file", createError);
+  const bool folderClosed = createError == EACCES || createError == EPERM;
+  if (whenNoNewFile != WhenNoNewFile::kRewriteInPlace || !folderClosed) return false;
+
+  const std::string noNewFile =
+      "cannot create a new file beside it (" + std::string(std::strerror(createError)) + ")";
+  struct stat status {};
+  if (::stat(target_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    *problem = noNewFile + ", and it is not a regular file to write over";
     return false;
   }
+  // Not blocking: a pipe put in the file's place since is refused, not waited on.
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd_ < 0) {
+    *problem = noNewFile + ", nor " + ErrnoText("write over it");
+    return false;
+  }
+  if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    GiveUp();
+    *problem = noNewFile + ", and it is not a regular file to write over";
+    return false;
+  }
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  inPlace_ = true;
+  problem->clear();
+  return true;
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+  if (fd_ < 0 || !problem_.empty()) return;
+  if (!WriteAll(fd_, bytes)) {
+    problem_ = ErrnoText(inPlace_ ? "cannot write over the file" : "cannot write the new file");
+  }
+}
+
+bool AtomicFile::Commit(std::string* problem) {
+  if (fd_ < 0) {
+    *problem = "no file is open to write";
+    return false;
+  }
+  if (problem_.empty() && inPlace_) {
+    // Whatever the old file held past the new bytes goes.
+    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(fd_, end) != 0) problem_ = ErrnoText("cannot cut the file short");
+  }
+  if (problem_.empty() && ::fsync(fd_) != 0) {
+    problem_ = ErrnoText(inPlace_ ? "cannot flush the file" : "cannot flush the new file");
+  }
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0 && problem_.empty()) {
+    problem_ = ErrnoText(inPlace_ ? "cannot close the file" : "cannot close the new file");
+  }
+  if (problem_.empty() && !inPlace_ && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    problem_ = ErrnoText("cannot replace the old file");
+  }
+  if (!problem_.empty()) {
+    *problem = problem_;
+    GiveUp();
+    return false;
+  }
+  temp_.clear();
+  if (inPlace_) return true;
   // Make the rename itself survive a power cut; the file is replaced already.
-  const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
+  const fs::path folder = fs::path(target_).parent_path();
+  const int folderFd =
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    ::fsync(folderFd);
+    ::close(folderFd);
   }
   return true;
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* problem,
+                           WhenNoNewFile whenNoNewFile) {
+  AtomicFile file;
+  if (!file.Open(path, problem, whenNoNewFile)) return false;
+  file.Write(bytes);
+  return file.Commit(problem);
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #include "platform/DataFolder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -46,6 +49,24 @@ std::string FindDataFolder(const std::string& programFolder) {
 
 bool MayWrite(const std::string& path) {
   return ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string WhyCannotWriteIn(const std::string& folder) {
+  // The nearest folder that is there: the rest is made inside it.
+  fs::path there = folder;
+  struct stat status {};
+  while (::stat(there.c_str(), &status) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      return "'" + there.string() + "' cannot be reached (" + std::strerror(errno) + ")";
+    }
+    if (!there.has_relative_path()) break;
+    there = there.parent_path();
+  }
+  if (!S_ISDIR(status.st_mode)) return "'" + there.string() + "' is not a folder";
+  if (::access(there.c_str(), W_OK | X_OK) != 0) {
+    return "'" + there.string() + "' may not be written (" + std::strerror(errno) + ")";
+  }
+  return {};
 }
 
 }  // namespace platform

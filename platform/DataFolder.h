@@ -25,4 +25,10 @@ std::string FindDataFolder(const std::string& programFolder);
 // create and replace files in it).
 bool MayWrite(const std::string& path);
 
+// Why files cannot be written in folder, or made there together with the
+// folders it lacks: "" when they can, else a reason for people naming the
+// folder that stands in the way ("'/data' may not be written (Permission
+// denied)", "'/data/x' is not a folder").
+std::string WhyCannotWriteIn(const std::string& folder);
+
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ TEST_F(AudioTest, BadInputFailsWithItsErrorCode) {
   const std::string missing = (Folder() / "missing.wav").string();
   const std::string garbage = (Folder() / "garbage.wav").string();
   audiotest::WriteFile(garbage, std::vector<std::uint8_t>(1000, 0x5A));
+  const std::string pipe = (Folder() / "pipe.wav").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);  // nobody writes to it: reading would wait for ever
   const std::vector<std::uint8_t> noise(64, 7);
   const std::vector<std::uint8_t> wave = audiotest::ToneWave(0.1);
   const Handle stopped = StreamCreateFile(ToneFile("ok.wav", 0.1));
@@ -86,6 +89,9 @@ TEST_F(AudioTest, BadInputFailsWithItsErrorCode) {
   } cases[] = {
       {"missing stream file", [&] { return StreamCreateFile(missing) == 0; }, kErrorFileOpen},
       {"missing sample file", [&] { return SampleLoadFile(missing, 1) == 0; }, kErrorFileOpen},
+      {"a pipe as a stream file", [&] { return StreamCreateFile(pipe) == 0; }, kErrorFileOpen},
+      {"a device as a sample file", [&] { return SampleLoadFile("/dev/zero", 1) == 0; },
+       kErrorFileOpen},
       {"garbage stream file", [&] { return StreamCreateFile(garbage) == 0; }, kErrorFormat},
       {"garbage sample file", [&] { return SampleLoadFile(garbage, 2) == 0; }, kErrorFormat},
       {"no bytes", [&] { return StreamCreateMemory(nullptr, 0) == 0; }, kErrorFileOpen},

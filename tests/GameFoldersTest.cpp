@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "game/modRoster.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/modMain.h"
+#include "tests/ClosedFolder.h"
 #include "tests/ScratchFolderTest.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"
@@ -66,6 +69,7 @@ TEST_F(GameFoldersTest, HistoryAndMonstersFollowTheLayoutAndTheEnvironment) {
     std::string history;            // read and written
     std::vector<std::string> monsters;
     std::string config;
+    std::string told = "";  // a part of the start-up problem, "" for none
   };
   const std::string xdg = home_ + "/xdg-data";
   const std::string xdgConfig = home_ + "/xdg-config";
@@ -100,13 +104,28 @@ TEST_F(GameFoldersTest, HistoryAndMonstersFollowTheLayoutAndTheEnvironment) {
        bin_ + "/History.ini",
        {share_ + "/Monsters"},
        xdgConfig + "/morrowgate"},
-      {"with no home folder at all, beside the program",
+      {"an installed game with no home folder at all keeps no history, and says so",
        {bin_, share_, "", "", ""},
        "",
-       bin_ + "/History.ini",
+       "",
        {share_ + "/Monsters"},
+       "",
+       "there is no home folder"},
+      {"a build folder with no home folder keeps everything beside the program",
+       {build_, build_, "", "", ""},
+       "",
+       build_ + "/History.ini",
+       {build_ + "/Monsters"},
        ""},
+      {"a data folder that is a file is told with that reason",
+       {bin_, share_, home_ + "/file", "", home_},
+       "",
+       home_ + "/file/morrowgate/History.ini",
+       {share_ + "/Monsters", home_ + "/file/morrowgate/Monsters"},
+       home_ + "/.config/morrowgate",
+       "'" + home_ + "/file' is not a folder"},
   };
+  WriteBytes(home_ + "/file", "not a folder");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (!c.historyFileBeside.empty()) WriteBytes(c.historyFileBeside, "a.gif,1\r\n");
@@ -116,6 +135,12 @@ TEST_F(GameFoldersTest, HistoryAndMonstersFollowTheLayoutAndTheEnvironment) {
     EXPECT_EQ(folders.historyToWrite, c.history);
     EXPECT_EQ(folders.monsterFolders, c.monsters);
     EXPECT_EQ(folders.configFolder, c.config);
+    if (c.told.empty()) {
+      EXPECT_TRUE(folders.problems.empty()) << folders.problems.front();
+    } else {
+      ASSERT_EQ(folders.problems.size(), 1u);
+      EXPECT_NE(folders.problems[0].find(c.told), std::string::npos) << folders.problems[0];
+    }
     if (!c.historyFileBeside.empty()) fs::remove(c.historyFileBeside);
   }
 }
@@ -136,6 +161,36 @@ TEST_F(GameFoldersTest, AHistoryBesideAProgramThatCannotWriteThereIsReadUntilThe
   EXPECT_EQ(GameFolders::Find({build_, build_, "", "", home_}).historyToRead,
             player + "/History.ini");
   fs::permissions(build_, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// A data folder the player may not write is told at start-up with that
+// reason, not only when the save at the end fails; one where History.ini
+// itself may be written over is no problem.
+TEST_F(GameFoldersTest, ADataFolderThePlayerMayNotWriteIsToldAtStartUp) {
+  const std::string xdg = home_ + "/xdg-data";
+  fs::create_directories(xdg);
+  EXPECT_TRUE(RunWithFolderClosed(xdg, [&] {
+    const GameFolders folders = GameFolders::Find({bin_, share_, xdg, "", home_});
+    return folders.problems.size() == 1 &&
+           folders.problems[0].find("'" + xdg + "' may not be written (Permission denied)") !=
+               std::string::npos;
+  }));
+  WriteBytes(xdg + "/morrowgate/History.ini", "a.gif,1\r\n");
+  EXPECT_TRUE(RunWithFolderClosed(xdg + "/morrowgate", [&] {
+    return GameFolders::Find({bin_, share_, xdg, "", home_}).problems.empty();
+  }));
+}
+
+// Without HOME the system still knows the user's home folder.
+TEST_F(GameFoldersTest, WithoutHomeTheHomeFolderComesFromThePasswordDatabase) {
+  const char* home = std::getenv("HOME");
+  const std::string saved = home ? home : "";
+  ::unsetenv("HOME");
+  const GameFolders::Where where = GameFolders::FromEnvironment(bin_, share_);
+  if (home) ::setenv("HOME", saved.c_str(), 1);
+  const passwd* entry = ::getpwuid(::geteuid());
+  if (entry == nullptr) GTEST_SKIP() << "this user has no entry in the password database";
+  EXPECT_EQ(where.home, entry->pw_dir);
 }
 
 // The roster of an installed game: the default monsters, then the player's

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,10 +18,12 @@
 #include <vector>
 
 #include "base/GameError.h"
+#include "base/GameFolders.h"
 #include "game/modRoster.h"
 #include "platform/Host.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/modMain.h"
+#include "tests/ClosedFolder.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"
 
@@ -71,6 +74,7 @@ class RosterTest : public ::testing::Test {
     platform::SetCurrentHost(&host_);
   }
   ~RosterTest() override {
+    GameFolders::StopUsing();
     gNotice.reset();
     gRoster.clear();
     platform::SetCurrentHost(nullptr);
@@ -91,6 +95,23 @@ class RosterTest : public ::testing::Test {
     }
   }
   void History(const std::string& bytes) const { WriteBytes(History(), bytes); }
+
+  // The default Monsters folder and the player's own, as an installed game
+  // has them, with these pictures and no History.ini yet.
+  void UseOwnMonsters(const std::vector<std::string>& defaults,
+                      const std::vector<std::string>& own) {
+    fs::remove_all(root_ / "Monsters");
+    fs::remove_all(root_ / "own");
+    fs::remove(History());
+    Pictures(defaults);
+    for (const std::string& name : own) {
+      fs::create_directories((root_ / "own/Monsters" / name).parent_path());
+      WriteBytes(root_ / "own/Monsters" / name, "x");
+    }
+    GameFolders folders = GameFolders::AllIn(root_.string());
+    folders.monsterFolders.push_back((root_ / "own/Monsters").string());
+    GameFolders::Use(folders);
+  }
   fs::path History() const { return root_ / "History.ini"; }
 
   static std::int32_t NoticeWidth() { return gNotice ? gNotice->Width() : 0; }
@@ -274,6 +295,55 @@ TEST_F(RosterTest, AHistoryOfPicturesOfTheSameNameWrittenBeforeReadsAsItAlwaysDi
   EXPECT_EQ(RosterCounts(), (Counts{{"b.gif", 0}, {"Ogre.gif", 3}, {"ogre.gif", 3}}));
 }
 
+// The default Monsters folder and the player's own may hold pictures of the
+// same name, even at the same place below each: every one keeps its own line
+// and count, and a picture beaten stays beaten in the next run.
+TEST_F(RosterTest, ThePlayersOwnPicturesKeepTheirCountsApartFromDefaultOnesOfTheSameName) {
+  struct Case {
+    std::vector<std::string> defaults;
+    std::vector<std::string> own;
+    std::string saved;  // after the first picture handed out was beaten
+  };
+  const Case cases[] = {
+      {{"Ogre.gif"}, {"Ogre.gif"}, "./Ogre.gif,1\r\nown/Ogre.gif,0\r\n"},
+      {{"sub/Ogre.gif", "b.gif"},
+       {"sub/ogre.gif"},
+       "b.gif,1\r\n./sub/Ogre.gif,0\r\nown/sub/ogre.gif,0\r\n"},
+      {{"Ogre.gif"}, {"sub/Ogre.gif"}, "./Ogre.gif,1\r\nown/sub/Ogre.gif,0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    UseOwnMonsters(c.defaults, c.own);
+    LoadRoster();
+    const std::size_t pictures = c.defaults.size() + c.own.size();
+    std::vector<std::string> fought;
+    for (std::size_t run = 0; run < pictures; ++run) {
+      ASSERT_EQ(gMonstersLeft, static_cast<std::int32_t>(pictures - run));
+      const std::string name = NextMonsterFile();
+      fought.push_back(MonsterPicturePath(name));
+      RecordDefeat(name);
+      ASSERT_TRUE(SaveHistory());
+      if (run == 0) {
+        EXPECT_EQ(ReadBytes(History()), c.saved);
+      }
+      LoadRoster();
+    }
+    EXPECT_EQ(gMonstersLeft, 0);
+    std::sort(fought.begin(), fought.end());
+    EXPECT_EQ(std::unique(fought.begin(), fought.end()), fought.end());
+  }
+}
+
+// Lines written before the player's own pictures had lines of their own read
+// as they did: "./" names the first picture at that place, default ones first.
+TEST_F(RosterTest, PlaceLinesWrittenBeforeOwnPicturesHadTheirOwnReadAsTheyDid) {
+  UseOwnMonsters({"Ogre.gif", "x/Imp.gif"}, {"Ogre.gif", "y/Imp.gif"});
+  History("./Ogre.gif,2\r\n./y/Imp.gif,3\r\n");
+  LoadRoster();
+  EXPECT_EQ(RosterCounts(),
+            (Counts{{"Ogre.gif", 2}, {"Imp.gif", 0}, {"Ogre.gif", 0}, {"Imp.gif", 3}}));
+}
+
 TEST_F(RosterTest, EveryPictureDefeatedShowsTheReadmeAndNoMonster) {
   Pictures({"a.gif", "sub/b.gif"});
   History("a.gif,1\r\nb.gif,5\r\n");
@@ -371,6 +441,17 @@ TEST_F(RosterTest, AnUnreadableHistoryIsToldAndLeftAloneWhileTheGameGoesOn) {
          fs::create_directories(root / "History.ini/inside");
        },
        "folder"},
+      {"History.ini is a named pipe",
+       [](const fs::path& root) {
+         fs::rename(root / "History.ini", root / "kept.ini");
+         ASSERT_EQ(::mkfifo((root / "History.ini").c_str(), 0644), 0);
+       },
+       "not a regular file"},
+      {"History.ini is larger than any history",
+       [](const fs::path& root) {
+         fs::resize_file(root / "History.ini", std::uintmax_t{17} << 20);
+       },
+       "larger than 16 MB"},
   };
   Pictures({"a.gif", "b.gif"});
   for (const Case& c : cases) {
@@ -451,40 +532,52 @@ TEST_F(RosterTest, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
   EXPECT_EQ(beside, (std::vector<std::string>{"History.ini", "Monsters", "images"}));
 }
 
-TEST_F(RosterTest, LeftoversOfSavesKilledMidwayGoButASaveOfARunningCopyStays) {
+// A save killed midway leaves its new file behind. Whether the process named in
+// it still runs cannot be told (it may be of another pid namespace), so only
+// files old enough that no save can still be writing them go.
+TEST_F(RosterTest, LeftoversOfSavesKilledLongAgoGoButAYoungOneStays) {
   const pid_t gone = ::fork();
   ASSERT_GE(gone, 0);
   if (gone == 0) ::_exit(0);
   ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-  // Another copy of the game, saving right now.
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
-  const pid_t running = ::fork();
-  ASSERT_GE(running, 0);
-  if (running == 0) {
-    ::close(pipeEnds[1]);
-    char byte = 0;
-    ::_exit(static_cast<int>(::read(pipeEnds[0], &byte, 1)));
-  }
-  ::close(pipeEnds[0]);
 
   const std::string leftover = "History.ini." + std::to_string(gone) + ".tmp";
   const std::vector<std::string> kept = {
-      "History.ini." + std::to_string(running) + ".tmp",  // a save in progress
-      "History.ini.12ab.tmp",                             // not one of ours
+      "History.ini." + std::to_string(gone) + ".0123456789abcdef.tmp",  // young: maybe running
+      "History.ini.12ab.tmp",                                           // not one of ours
       "Other.ini." + std::to_string(gone) + ".tmp",
   };
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(48);
   WriteBytes(root_ / leftover, "a.gif,9\r\n");
+  fs::last_write_time(root_ / leftover, longAgo);
   for (const std::string& name : kept) WriteBytes(root_ / name, "a.gif,9\r\n");
+  fs::last_write_time(root_ / kept[1], longAgo);
+  fs::last_write_time(root_ / kept[2], longAgo);
   Pictures({"a.gif"});
   LoadRoster();
   EXPECT_TRUE(SaveHistory());
 
-  ::close(pipeEnds[1]);
-  ::waitpid(running, nullptr, 0);
   EXPECT_FALSE(fs::exists(root_ / leftover));
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(root_ / name)) << name;
   EXPECT_EQ(ReadBytes(History()), "a.gif,0\r\n");
+}
+
+// A History.ini beside a program in a folder the player may not write, but
+// which they may write themselves, is written over: no new file can be made
+// beside it.
+TEST_F(RosterTest, AWritableHistoryInAClosedFolderIsSavedInPlace) {
+  Pictures({"a.gif", "b.gif"});
+  History("a.gif,0\r\nb.gif,4\r\nextra-line-longer-than-the-new-file.gif,1\r\n");
+  LoadRoster();
+  RecordDefeat(NextMonsterFile());
+  EXPECT_TRUE(RunWithFolderClosed(root_, [] { return SaveHistory(); }));
+  EXPECT_EQ(ReadBytes(History()), "a.gif,1\r\nb.gif,4\r\n");
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(root_)) {
+    beside.push_back(entry.path().filename().string());
+  }
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"History.ini", "Monsters", "images"}));
 }
 
 TEST_F(RosterTest, KillingTheProgramWhileItSavesLeavesTheOldOrTheNewHistoryWhole) {

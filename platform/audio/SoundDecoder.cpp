@@ -13,12 +13,24 @@ namespace {
 constexpr std::int32_t kMaxRate = 768000;
 constexpr std::int32_t kMaxFileChannels = 64;
 constexpr std::int64_t kMixFrames = 4096;
+// Sounds are streamed, not held: this only keeps a device or a sparse file of
+// terabytes from passing for a sound.
+constexpr std::int64_t kLargestSoundFile = std::int64_t{1} << 30;
 
 }  // namespace
 
 std::unique_ptr<SoundDecoder> SoundDecoder::OpenFile(const std::string& path, std::int32_t& error) {
   std::unique_ptr<SoundDecoder> decoder(new SoundDecoder);
-  if (!decoder->Open(&path, error)) return nullptr;
+  decoder->mSource = RegularFile::Open(path, kLargestSoundFile);
+  if (!decoder->mSource.IsOpen()) {
+    if (decoder->mSource.GetFailure() != RegularFile::Failure::kMissing) {
+      std::fprintf(stderr, "Morrowgate: the sound '%s' cannot be played: %s.\n", path.c_str(),
+                   decoder->mSource.Problem().c_str());
+    }
+    error = kErrorFileOpen;
+    return nullptr;
+  }
+  if (!decoder->Open(error)) return nullptr;
   return decoder;
 }
 
@@ -30,7 +42,7 @@ std::unique_ptr<SoundDecoder> SoundDecoder::OpenMemory(std::vector<std::uint8_t>
   }
   std::unique_ptr<SoundDecoder> decoder(new SoundDecoder);
   decoder->mBytes = std::move(bytes);
-  if (!decoder->Open(nullptr, error)) return nullptr;
+  if (!decoder->Open(error)) return nullptr;
   return decoder;
 }
 
@@ -38,19 +50,13 @@ SoundDecoder::~SoundDecoder() {
   if (mFile) sf_close(mFile);
 }
 
-bool SoundDecoder::Open(const std::string* path, std::int32_t& error) {
+bool SoundDecoder::Open(std::int32_t& error) {
   SF_INFO info{};
-  if (path) {
-    mFile = sf_open(path->c_str(), SFM_READ, &info);
-  } else {
-    SF_VIRTUAL_IO io{&VioLength, &VioSeek, &VioRead, &VioWrite, &VioTell};
-    mFile = sf_open_virtual(&io, SFM_READ, &info, this);
-  }
+  SF_VIRTUAL_IO io{&VioLength, &VioSeek, &VioRead, &VioWrite, &VioTell};
+  mFile = sf_open_virtual(&io, SFM_READ, &info, this);
   if (!mFile) {
-    // A file that opens but does not decode is in a format we cannot read.
-    std::FILE* probe = path ? std::fopen(path->c_str(), "rb") : nullptr;
-    error = (!path || probe) ? kErrorFormat : kErrorFileOpen;
-    if (probe) std::fclose(probe);
+    // The file is open already: it is in a format we cannot read.
+    error = kErrorFormat;
     return false;
   }
   if (info.samplerate <= 0 || info.samplerate > kMaxRate || info.channels <= 0 ||
@@ -87,13 +93,17 @@ bool SoundDecoder::Seek(std::int64_t frame) {
   return sf_seek(mFile, frame, SEEK_SET) >= 0;
 }
 
+sf_count_t SoundDecoder::Size() const {
+  return static_cast<sf_count_t>(mSource.IsOpen() ? mSource.Size() : mBytes.size());
+}
+
 sf_count_t SoundDecoder::VioLength(void* self) {
-  return static_cast<sf_count_t>(static_cast<SoundDecoder*>(self)->mBytes.size());
+  return static_cast<SoundDecoder*>(self)->Size();
 }
 
 sf_count_t SoundDecoder::VioSeek(sf_count_t offset, int whence, void* self) {
   auto* d = static_cast<SoundDecoder*>(self);
-  const auto size = static_cast<sf_count_t>(d->mBytes.size());
+  const sf_count_t size = d->Size();
   sf_count_t base = 0;
   if (whence == SEEK_CUR) base = d->mBytePos;
   if (whence == SEEK_END) base = size;
@@ -103,8 +113,13 @@ sf_count_t SoundDecoder::VioSeek(sf_count_t offset, int whence, void* self) {
 
 sf_count_t SoundDecoder::VioRead(void* out, sf_count_t count, void* self) {
   auto* d = static_cast<SoundDecoder*>(self);
-  const auto size = static_cast<sf_count_t>(d->mBytes.size());
-  const sf_count_t n = std::clamp<sf_count_t>(count, 0, size - d->mBytePos);
+  const sf_count_t n = std::clamp<sf_count_t>(count, 0, d->Size() - d->mBytePos);
+  if (d->mSource.IsOpen()) {
+    const std::int64_t got = d->mSource.ReadAt(out, static_cast<std::size_t>(n), d->mBytePos);
+    if (got <= 0) return 0;
+    d->mBytePos += got;
+    return got;
+  }
   std::memcpy(out, d->mBytes.data() + d->mBytePos, static_cast<std::size_t>(n));
   d->mBytePos += n;
   return n;

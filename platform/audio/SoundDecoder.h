@@ -1,6 +1,9 @@
 #pragma once
 // Reads a sound file, or the bytes of one, as 16-bit frames of one or two
-// channels (sounds with more channels are mixed down to one).
+// channels (sounds with more channels are mixed down to one). A file is read
+// only when it is a regular file of at most 1 GB (platform/RegularFile.h), so
+// a pipe or a device in a sound's place is refused, with a message on stderr,
+// instead of hanging the game.
 
 #include <sndfile.h>
 
@@ -9,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/RegularFile.h"
+
 namespace platform::audio {
 
 class SoundDecoder {
  public:
-  // Null, with an error code of Audio.h, when the sound cannot be read.
+  // Null, with an error code of Audio.h, when the sound cannot be read:
+  // kErrorFileOpen for a file that is missing or is no regular file.
   static std::unique_ptr<SoundDecoder> OpenFile(const std::string& path, std::int32_t& error);
   static std::unique_ptr<SoundDecoder> OpenMemory(std::vector<std::uint8_t> bytes,
                                                   std::int32_t& error);
@@ -32,7 +38,8 @@ class SoundDecoder {
 
  private:
   SoundDecoder() = default;
-  bool Open(const std::string* path, std::int32_t& error);
+  bool Open(std::int32_t& error);
+  sf_count_t Size() const;
 
   static sf_count_t VioLength(void* self);
   static sf_count_t VioSeek(sf_count_t offset, int whence, void* self);
@@ -47,6 +54,7 @@ class SoundDecoder {
   std::int64_t mFrames = 0;
   std::vector<std::int16_t> mMixBuffer;  // file frames before the mix-down
   std::vector<std::uint8_t> mBytes;      // the sound when it comes from memory
+  RegularFile mSource;                   // the sound when it comes from a file
   sf_count_t mBytePos = 0;
 };
 

@@ -217,9 +217,9 @@ GlyphFace* FontCache::FindFallback(const GlyphFace& primary, const std::string& 
   };
   auto entry = std::find_if(fallbacks_.begin(), fallbacks_.end(), same);
   if (entry == fallbacks_.end()) {
-    fallbacks_.push_back(
-        {path, index, style,
-         std::make_unique<GlyphFace>(library_, path, index, std::move(familyFound), style)});
+    fallbacks_.push_back({path, index, style,
+                          std::make_unique<GlyphFace>(library_, FileBytes(path), path, index,
+                                                      std::move(familyFound), style)});
     entry = fallbacks_.end() - 1;
   }
   GlyphFace* face = entry->face.get();
@@ -241,7 +241,22 @@ std::unique_ptr<GlyphFace> FontCache::Open(const Match& match, const LogFont& fo
       std::llabs(static_cast<std::int64_t>(font.width)), static_cast<long long>(kMaxPixels)));
   style.embolden = match.embolden;
   style.oblique = match.oblique;
-  return std::make_unique<GlyphFace>(library_, match.file, match.index, match.family, style);
+  return std::make_unique<GlyphFace>(library_, FileBytes(match.file), match.file, match.index,
+                                     match.family, style);
+}
+
+std::shared_ptr<const std::string> FontCache::FileBytes(const std::string& file) {
+  for (const FileEntry& entry : files_) {
+    if (entry.file == file) return entry.bytes;
+  }
+  std::string problem;
+  std::shared_ptr<const std::string> bytes = GlyphFace::ReadFile(file, &problem);
+  if (!bytes) {
+    std::fprintf(stderr, "Morrowgate: the font file '%s' cannot be used: %s.\n", file.c_str(),
+                 problem.c_str());
+  }
+  files_.push_back({file, bytes});
+  return bytes;
 }
 
 }  // namespace gdi

@@ -77,6 +77,9 @@ class FontCache {
                           bool italic, char32_t codePoint);
 
   const Match& FindFile(std::string_view name, std::int32_t weight, bool italic);
+  // The bytes of a face file, read once and shared by its faces; null, and
+  // said once on stderr, when the file cannot be read.
+  std::shared_ptr<const std::string> FileBytes(const std::string& file);
   std::unique_ptr<GlyphFace> Open(const Match& match, const LogFont& font);
   static bool Matches(const Entry& e, const LogFont& font);
 
@@ -85,6 +88,11 @@ class FontCache {
   std::vector<Match> matches_;
   std::vector<Entry> faces_;
   std::vector<FallbackEntry> fallbacks_;
+  struct FileEntry {
+    std::string file;
+    std::shared_ptr<const std::string> bytes;  // null when it could not be read
+  };
+  std::vector<FileEntry> files_;
   std::size_t last_ = 0;  // the entry found last, tried first
   bool warned_ = false;
 };

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/RegularFile.h"
+
 namespace gdi {
 
 namespace {
@@ -23,6 +25,8 @@ constexpr char16_t kWindows1252High[32] = {
 
 // Keeps every glyph coordinate well inside the 16 bits of a run.
 constexpr double kMaxPixels = 4096;
+// The largest installed faces (whole CJK collections) are some 30 MB.
+constexpr std::int64_t kLargestFontFile = std::int64_t{64} << 20;
 
 bool IsControl(char32_t cp) {
   return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
@@ -88,11 +92,22 @@ char32_t GlyphFace::NextCodePoint(std::string_view text, std::size_t& at) {
   return codePoint;
 }
 
-GlyphFace::GlyphFace(FT_LibraryRec_* library, const std::string& file, int index,
-                     std::string family, const Style& style)
-    : family_(std::move(family)), file_(file), style_(style) {
+std::shared_ptr<const std::string> GlyphFace::ReadFile(const std::string& file,
+                                                       std::string* problem) {
+  auto bytes = std::make_shared<std::string>();
+  if (!platform::RegularFile::ReadAll(file, kLargestFontFile, *bytes, problem)) return nullptr;
+  return bytes;
+}
+
+GlyphFace::GlyphFace(FT_LibraryRec_* library, std::shared_ptr<const std::string> bytes,
+                     const std::string& file, int index, std::string family, const Style& style)
+    : bytes_(std::move(bytes)), family_(std::move(family)), file_(file), style_(style) {
   FT_Face face = nullptr;
-  if (!library || FT_New_Face(library, file.c_str(), index, &face) != 0) return;
+  if (!library || !bytes_ || bytes_->empty() ||
+      FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes_->data()),
+                         static_cast<FT_Long>(bytes_->size()), index, &face) != 0) {
+    return;
+  }
   if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0 ||
       FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
     FT_Done_Face(face);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,8 +62,15 @@ class GlyphFace {
     std::vector<std::uint8_t> ink;
   };
 
-  GlyphFace(FT_LibraryRec_* library, const std::string& file, int index, std::string family,
-            const Style& style);
+  // The bytes of a font file, read whole: FreeType reads the face from them
+  // for as long as it lives. Null with the reason in problem when the file is
+  // missing, no regular file (a pipe or a device in its place) or larger than
+  // 64 MB.
+  static std::shared_ptr<const std::string> ReadFile(const std::string& file, std::string* problem);
+
+  // A face of the file whose bytes are given; they are kept while it lives.
+  GlyphFace(FT_LibraryRec_* library, std::shared_ptr<const std::string> bytes,
+            const std::string& file, int index, std::string family, const Style& style);
   ~GlyphFace();
   GlyphFace(const GlyphFace&) = delete;
   GlyphFace& operator=(const GlyphFace&) = delete;
@@ -114,6 +122,7 @@ class GlyphFace {
   // styles applied; false when there is nothing to draw.
   bool LoadOutline(char32_t codePoint);
 
+  std::shared_ptr<const std::string> bytes_;
   FT_FaceRec_* face_ = nullptr;
   std::string family_;
   std::string file_;
