@@ -2,10 +2,13 @@
 # Where the game keeps its files, checked with the real program on a virtual X
 # server, with HOME and the XDG folders in a scratch home.
 #   install_test.sh installed BUILD_FOLDER
-#     installs the build into a scratch prefix, validates the desktop entry,
-#     the AppStream metainfo and the manual page, plays the installed game,
-#     and finds History.ini in $XDG_DATA_HOME/morrowgate and nothing new in
-#     the prefix.
+#     installs the build into a scratch prefix with a blank in its name,
+#     validates the desktop entry, the AppStream metainfo and the manual page,
+#     plays the installed game from games/, and finds History.ini in
+#     $XDG_DATA_HOME/morrowgate and nothing new in the prefix.
+#   install_test.sh package BUILD_FOLDER
+#     makes the Debian package from the build, as `cpack -G DEB` does, and
+#     checks it with lintian: no error and no warning.
 #   install_test.sh build-folder BUILD_FOLDER
 #     a copy of the build folder with a History.ini beside the program: the
 #     game reads that file and writes it back there, as it always has.
@@ -14,12 +17,42 @@ set -euo pipefail
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 
 if [[ $# -ne 2 || ! -x "$2/morrowgate" ]]; then
-  echo "usage: $0 installed|build-folder path/to/build" >&2
+  echo "usage: $0 installed|package|build-folder path/to/build" >&2
   exit 2
 fi
 mode="$1"
 test_name="install test ($mode)"
 build="$(realpath "$2")"
+
+if [[ "$mode" == package ]]; then
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+  (cd "$build" && cpack -G DEB -B "$work" >"$work/cpack" 2>&1) ||
+    { cat "$work/cpack" >&2; fail "cpack could not make the package"; }
+  debs=("$work"/morrowgate_*.deb)
+  [[ ${#debs[@]} == 1 && -f "${debs[0]}" ]] || fail "not one package in $work"
+  deb="${debs[0]}"
+  # Every tag lintian has, overridden ones too (O:), shown on a failure.
+  code=0
+  lintian --display-level '>=pedantic' --show-overrides --fail-on error,warning "$deb" \
+    >"$work/lintian" 2>&1 || code=$?
+  if [[ "$code" != 0 ]] || grep -q '^[EW]: ' "$work/lintian"; then
+    cat "$work/lintian" >&2
+    fail "lintian finds errors or warnings (exit code $code)"
+  fi
+
+  # The desktop entry starts the program where the package puts it.
+  dpkg-deb -x "$deb" "$work/root"
+  entries=("$work"/root/usr/share/applications/*.desktop)
+  [[ ${#entries[@]} == 1 && -f "${entries[0]}" ]] || fail "not one desktop entry"
+  for key in Exec TryExec; do
+    grep -qx "$key=/usr/games/morrowgate" "${entries[0]}" ||
+      fail "$key is not /usr/games/morrowgate: $(grep "^$key=" "${entries[0]}")"
+  done
+  [[ -x "$work/root/usr/games/morrowgate" ]] || fail "no program in /usr/games"
+  echo "install test ($mode): passed"
+  exit 0
+fi
 
 run_on_xvfb 1024x768x24 170 "$mode" "$build"
 
@@ -58,13 +91,14 @@ play() {
 }
 
 if [[ "$mode" == installed ]]; then
-  prefix="$work/prefix"
+  prefix="$work/scratch prefix"
   cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-  program="$prefix/bin/morrowgate"
-  [[ -x "$program" ]] || fail "no program in bin/"
+  program="$prefix/games/morrowgate"
+  [[ -x "$program" ]] || fail "no program in games/"
+  [[ ! -e "$prefix/bin" ]] || fail "something was installed in bin/: $(ls "$prefix/bin")"
   for needed in share/morrowgate/images/Text_Readme.gif share/morrowgate/fonts/Default.gif \
-      share/morrowgate/sounds/jump.wav \
-                share/man/man6/morrowgate.6; do
+      share/morrowgate/sounds/jump.wav share/man/man6/morrowgate.6.gz \
+      share/doc/morrowgate/copyright share/doc/morrowgate/changelog.gz; do
     [[ -f "$prefix/$needed" ]] || fail "$needed was not installed"
   done
   [[ -n "$(ls "$prefix/share/morrowgate/Monsters")" ]] || fail "no default monsters installed"
@@ -80,8 +114,12 @@ if [[ "$mode" == installed ]]; then
   appstreamcli validate --no-net --strict "$prefix/share/metainfo/$id.metainfo.xml" >"$work/as" ||
     { cat "$work/as" >&2; fail "the metainfo is not valid"; }
   grep -qx "StartupWMClass=$id" "${desktop[0]}" || fail "StartupWMClass is not $id"
-  warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/morrowgate.6" \
-    2>&1 >/dev/null)" || fail "man cannot show the manual page"
+  # Both name the installed program; Exec quotes it for the blank in the prefix.
+  grep -qxF "TryExec=$program" "${desktop[0]}" || fail "TryExec does not name $program"
+  grep -qxF "Exec=\"$program\"" "${desktop[0]}" || fail "Exec does not start $program"
+  page="$prefix/share/man/man6/morrowgate.6.gz"
+  warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" ||
+    fail "man cannot show the manual page"
   [[ -z "$warnings" ]] || fail "the manual page has roff warnings: $warnings"
 
   # The command line of the installed program.
@@ -100,6 +138,8 @@ if [[ "$mode" == installed ]]; then
   # Playing writes only into the scratch home.
   find "$prefix" -printf '%p %s %T@\n' | sort >"$work/prefix-before"
   play "$program"
+  grep -qF "game files (images, fonts): $prefix/share/morrowgate" "$work/stderr" ||
+    fail "the game did not take its files from $prefix/share/morrowgate"
   [[ -s "$XDG_DATA_HOME/morrowgate/History.ini" ]] ||
     fail "no History.ini in \$XDG_DATA_HOME/morrowgate"
   grep -q "History.ini written to: $XDG_DATA_HOME/morrowgate/History.ini" "$work/stderr" ||
