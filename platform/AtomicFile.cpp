@@ -125,6 +125,14 @@ bool AtomicFile::Open(const std::string& path, std::string* problem, WhenNoNewFi
   inPlace_ = false;
   problem_.clear();
   target_ = FollowLinks(path).string();
+  // A device, a pipe or a folder in the file's place is never replaced by a
+  // file: renaming over /dev/full, say, would take the device away.
+  struct stat existing {};
+  if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    *problem = S_ISDIR(existing.st_mode) ? "it is a folder, not a file"
+                                         : "it is not a regular file, and is left as it is";
+    return false;
+  }
   RemoveLeftovers(target_);
 
   const std::string stem = target_ + "." + std::to_string(::getpid()) + ".";

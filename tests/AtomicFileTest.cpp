@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,6 +245,28 @@ TEST_F(AtomicFileTest, AFileInAClosedFolderIsRewrittenInPlaceOnlyWhenAllowed) {
                                             platform::WhenNoNewFile::kRewriteInPlace) &&
            problem.find("not a regular file") != std::string::npos;
   }));
+}
+
+// Only a regular file is ever replaced: a device, a pipe or a folder in its
+// place stays what it was, and no new file is left beside it.
+TEST_F(AtomicFileTest, NothingButARegularFileIsReplaced) {
+  const fs::path device = folder_ / "full";
+  const bool madeDevice = ::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0;
+  ASSERT_EQ(::mkfifo((folder_ / "pipe").c_str(), 0666), 0);
+  fs::create_directory(folder_ / "folder");
+  for (const char* name : {"full", "pipe", "folder"}) {
+    if (std::string(name) == "full" && !madeDevice) continue;  // not allowed to make devices
+    SCOPED_TRACE(name);
+    const fs::path path = folder_ / name;
+    const fs::file_type before = fs::symlink_status(path).type();
+    std::string problem;
+    EXPECT_FALSE(platform::ReplaceFileAtomically(path.string(), "new", &problem));
+    EXPECT_NE(problem.find(std::string(name) == "folder" ? "folder" : "not a regular file"),
+              std::string::npos)
+        << problem;
+    EXPECT_EQ(fs::symlink_status(path).type(), before);
+  }
+  EXPECT_EQ(Names(folder_).size(), madeDevice ? 3u : 2u);
 }
 
 }  // namespace
