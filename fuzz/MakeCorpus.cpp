@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets, one folder per target, from
-// inputs made here: History.ini texts, monster file names, nested-tag files
-// and small pictures written by the drawing layer.
+// inputs made here: History.ini texts, monster file names, nested-tag files,
+// settings.ini and keys.ini texts, and small pictures written by the drawing
+// layer.
 //
 //   morrowgate_make_corpus FOLDER
 
@@ -63,6 +64,13 @@ int main(int argc, char** argv) {
              {"<root><name>Imp</name><list><item>1</item><item>2</item></list></root>",
               "<a><b><c>text</c></b></a>", "<root>\r\n  <bad>x</bad>\r\n  <open>\r\n</root>",
               "<!-- note --><root><x/></root>", "</close><root>& <</root>"});
+  WriteTexts(out / "settings",
+             {"mute = yes\n", "# mine\r\nvolume = 7\r\nMUTE=off # quiet\r\n",
+              "mute = loud\nno equals\n\n[section]\nkey = a = b", "mute\nmute = 1\nmute = no"});
+  WriteTexts(out / "keys", {"charge = J\njump = K, Space\n", "jump = Space, C\nend = Escape\n",
+                            "hold = Escape\nend = Q\nwound = Comma, Period, Left Bracket\n",
+                            "left = J\nright = J\n# comment\nfly = X\ncharge J\ncharge =\r\n",
+                            "up = NoSuchKey, W\ndown = Keypad 2,,\n"});
 
   for (const char* target : {"picture", "strip"}) {
     const fs::path folder = out / target;

@@ -1,5 +1,6 @@
 #include "platform/KeyTable.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -34,14 +35,22 @@ void KeyTable::GoUp(std::uint8_t code) {
 
 void KeyTable::Press(std::uint8_t code, bool repeat, Source source) {
   if (repeat) return;
-  heldBy_[code] |= static_cast<std::uint8_t>(source);
+  if (source == Source::Pad) {
+    padHolds_[code] = true;
+  } else if (keyboardHolds_[code] < UINT16_MAX) {
+    ++keyboardHolds_[code];
+  }
   GoDown(code);
   if (const ModifierPair* pair = PairOf(code)) GoDown(pair->shared);
 }
 
 void KeyTable::Release(std::uint8_t code, Source source) {
-  heldBy_[code] &= static_cast<std::uint8_t>(~static_cast<std::uint8_t>(source));
-  if (heldBy_[code] != 0) return;
+  if (source == Source::Pad) {
+    padHolds_[code] = false;
+  } else if (keyboardHolds_[code] > 0) {
+    --keyboardHolds_[code];
+  }
+  if (padHolds_[code] || keyboardHolds_[code] > 0) return;
   GoUp(code);
   if (const ModifierPair* pair = PairOf(code)) {
     if (!(state_[pair->left] & kDown) && !(state_[pair->right] & kDown)) GoUp(pair->shared);
@@ -50,7 +59,12 @@ void KeyTable::Release(std::uint8_t code, Source source) {
 
 void KeyTable::ReleaseAll() {
   for (std::uint8_t& byte : state_) byte &= static_cast<std::uint8_t>(~kDown);
-  std::memset(heldBy_, 0, sizeof heldBy_);
+  std::memset(padHolds_, 0, sizeof padHolds_);
+  std::memset(keyboardHolds_, 0, sizeof keyboardHolds_);
+}
+
+bool KeyTable::Holds(std::uint8_t code, Source source) const {
+  return source == Source::Pad ? padHolds_[code] : keyboardHolds_[code] > 0;
 }
 
 void KeyTable::Read(std::uint8_t (&state)[256]) const {
@@ -60,7 +74,8 @@ void KeyTable::Read(std::uint8_t (&state)[256]) const {
 void KeyTable::Write(const std::uint8_t (&state)[256]) {
   std::memcpy(state_, state, sizeof state_);
   // A written key is held by nobody: the next release of any source lets it go.
-  std::memset(heldBy_, 0, sizeof heldBy_);
+  std::memset(padHolds_, 0, sizeof padHolds_);
+  std::memset(keyboardHolds_, 0, sizeof keyboardHolds_);
 }
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 // Ctrl and Alt keys also drive their shared code (16, 17, 18), which is down
 // while either of the pair is. The keyboard and a game controller feed the
 // same table: a key is down while either source holds it, so letting go on one
-// never releases what the other still holds.
+// never releases what the other still holds. Several keyboard keys may give
+// one code (keys.ini's `jump = K, Space`): the code is down while any of them
+// is.
 
 #include <cstdint>
 
@@ -19,13 +21,16 @@ class KeyTable {
   enum class Source : std::uint8_t { Keyboard = 1, Pad = 2 };
 
   // A key went down. Repeats of a held key are not presses, nor is a press of
-  // a key the table already has down.
+  // a key the table already has down. Each keyboard press is one more key
+  // holding the code, to be matched by its release.
   void Press(std::uint8_t code, bool repeat = false, Source source = Source::Keyboard);
   // The source lets go; the key goes up once no source holds it.
   void Release(std::uint8_t code, Source source = Source::Keyboard);
   // Every key goes up and keeps its toggle bit: used when the window loses
-  // the keyboard, so that no key sticks.
+  // the keyboard, so that no key sticks. No source holds anything after it.
   void ReleaseAll();
+  // Whether the source holds the code now.
+  bool Holds(std::uint8_t code, Source source) const;
 
   std::uint8_t State(std::uint8_t code) const { return state_[code]; }
   void Read(std::uint8_t (&state)[256]) const;
@@ -35,7 +40,8 @@ class KeyTable {
   void GoDown(std::uint8_t code);
   void GoUp(std::uint8_t code);
   std::uint8_t state_[256] = {};
-  std::uint8_t heldBy_[256] = {};  // Source bits
+  bool padHolds_[256] = {};
+  std::uint16_t keyboardHolds_[256] = {};  // keyboard keys down that give the code
 };
 
 }  // namespace platform

@@ -16,7 +16,9 @@ const double kDiagonalShare = std::sin(M_PI / 8);
 }  // namespace
 
 void PadKeys::Set(std::uint8_t code, bool down, KeyTable& keys) {
-  if (held_[code] == down) return;
+  // The table lets go of everything when the window loses the focus or the
+  // game pauses: a key the pad still holds then goes down again.
+  if (held_[code] == down && (!down || keys.Holds(code, KeyTable::Source::Pad))) return;
   held_[code] = down;
   if (down) {
     keys.Press(code, false, KeyTable::Source::Pad);

@@ -1,10 +1,10 @@
 #include "shell/Settings.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileMessages.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -35,34 +35,43 @@ int ReadFlag(const std::string& value) {
 Settings Settings::Load(const std::string& path, std::vector<std::string>& messages) {
   Settings settings;
   settings.path_ = path;
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return settings;
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  if (!std::filesystem::is_regular_file(path, error) || !file || !(text << file.rdbuf())) {
-    messages.push_back(path + ": cannot be read; the game starts with its usual settings");
+  std::string text;
+  std::string problem;
+  platform::RegularFile::Failure failure{};
+  if (!platform::RegularFile::ReadAll(path, kMaxBytes, text, &problem, &failure)) {
+    if (failure == platform::RegularFile::Failure::kMissing) return settings;
+    // Why: docs/BEHAVIOUR.md#settings-unreadable-left-alone
+    settings.unreadable_ =
+        "it could not be read when the game started (" + problem + "), so it is left as it is";
+    platform::FileMessages(messages, path)
+        .Add(0, "cannot be read (" + problem +
+                    "); the game starts with its usual settings, and changes made in this "
+                    "run will not be kept");
     return settings;
   }
-  std::string line;
+  platform::FileMessages said(messages, path);
+  std::string_view rest = text;
   int number = 0;
-  while (std::getline(text, line)) {
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     ++number;
-    Line kept{line, {}, {}};
+    Line kept{std::string(line), {}, {}};
     const std::string content = Trim(line.substr(0, line.find('#')));
     const auto equals = content.find('=');
     if (!content.empty() && equals == std::string::npos) {
-      messages.push_back(path + " line " + std::to_string(number) + ": '" + content +
-                         "' is not of the form name = value");
+      said.Add(number,
+               "'" + platform::FileMessages::Quote(content) + "' is not of the form name = value");
     } else if (!content.empty()) {
-      kept.name = Lower(Trim(content.substr(0, equals)));
-      kept.value = Trim(content.substr(equals + 1));
+      kept.name = Lower(Trim(std::string_view(content).substr(0, equals)));
+      kept.value = Trim(std::string_view(content).substr(equals + 1));
+      if (kept.name == "mute" && ReadFlag(kept.value) < 0) {
+        said.Add(number, "mute = '" + platform::FileMessages::Quote(kept.value) +
+                             "' is neither yes nor no");
+      }
     }
     settings.lines_.push_back(std::move(kept));
-  }
-  for (const Line& read : settings.lines_) {
-    if (read.name == "mute" && ReadFlag(read.value) < 0) {
-      messages.push_back(path + ": mute = '" + read.value + "' is neither yes nor no");
-    }
   }
   return settings;
 }
@@ -92,10 +101,18 @@ void Settings::SetFlag(std::string_view name, bool value) {
   lines_.push_back({text, std::string(name), value ? "yes" : "no"});
 }
 
-bool Settings::Save(std::string* problem) const {
+std::string Settings::Text() const {
   std::string text;
   for (const Line& line : lines_) text += line.text + "\n";
+  return text;
+}
+
+bool Settings::Save(std::string* problem) const {
+  if (!unreadable_.empty()) {
+    if (problem != nullptr) *problem = unreadable_;
+    return false;
+  }
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
-  return platform::ReplaceFileAtomically(path_, text, problem);
+  return platform::ReplaceFileAtomically(path_, Text(), problem);
 }

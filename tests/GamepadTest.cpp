@@ -112,6 +112,24 @@ TEST(PadKeysTest, BackEndsTheGameOnlyWhenConfirmed) {
   EXPECT_FALSE(padKeys.Update(start, 9020, keys)) << "once per press";
 }
 
+// The window losing the focus, or Start's pause, lets go of every key in the
+// table; what the pad still holds goes down again on the next poll.
+TEST(PadKeysTest, WhatThePadHoldsAcrossAFocusLossIsDownAgain) {
+  KeyTable keys;
+  PadKeys padKeys;
+  PadState held;
+  held.leftX = 30000;
+  held.a = true;
+  padKeys.Update(held, 0, keys);
+  keys.ReleaseAll();
+  EXPECT_EQ(Held(keys), std::set<std::uint8_t>{});
+  padKeys.Update(held, 20, keys);
+  EXPECT_EQ(Held(keys), (std::set<std::uint8_t>{vk::kRight, vk::kSpace}));
+  EXPECT_EQ(keys.State(vk::kRight), 0x80) << "a press of its own, as a keyboard key's would be";
+  padKeys.Update(PadState{}, 40, keys);
+  EXPECT_EQ(Held(keys), std::set<std::uint8_t>{});
+}
+
 // Runs SDL's controllers into a key table as a host does once per frame.
 struct PadBench {
   platform::SdlGamepads pads;

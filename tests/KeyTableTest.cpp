@@ -207,4 +207,139 @@ TEST(SdlKeyMapTest, LinesItCannotUseSayWhyAndKeepTheDefault) {
   }
 }
 
+// SDL scancodes of a few places, as plain numbers.
+constexpr std::int32_t kPlaceC = 6, kPlaceF = 9, kPlaceH = 11, kPlaceJ = 13, kPlaceK = 14,
+                       kPlaceQ = 20, kPlaceX = 27, kPlaceEscape = 41, kPlaceSpace = 44,
+                       kPlaceComma = 54;
+
+TEST(SdlKeyMapTest, TwoKeysOfOneActionHoldItTogether) {
+  platform::SdlKeyMap map;
+  std::vector<std::string> messages;
+  map.Apply("jump = K, Space\n", "keys.ini", messages);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  KeyTable keys;
+  keys.Press(map.VirtualKey(kPlaceK));
+  keys.Press(map.VirtualKey(kPlaceSpace));
+  keys.Release(map.VirtualKey(kPlaceSpace));
+  EXPECT_EQ(keys.State(vk::kSpace), 0x81) << "K still holds the jump";
+  keys.Press(map.VirtualKey(kPlaceSpace));
+  keys.Release(map.VirtualKey(kPlaceK));
+  EXPECT_EQ(keys.State(vk::kSpace), 0x81) << "Space still holds the jump";
+  keys.Release(map.VirtualKey(kPlaceSpace));
+  EXPECT_EQ(keys.State(vk::kSpace), 0x01);
+  keys.Release(map.VirtualKey(kPlaceSpace));  // a stray release cannot owe a press
+  keys.Press(map.VirtualKey(kPlaceK));
+  EXPECT_EQ(keys.State(vk::kSpace), 0x80);
+  keys.ReleaseAll();
+  keys.Press(map.VirtualKey(kPlaceK));
+  keys.Release(map.VirtualKey(kPlaceK));
+  EXPECT_EQ(keys.State(vk::kSpace), 0x01) << "focus loss forgets the keys that were down";
+}
+
+TEST(SdlKeyMapTest, RestatingTheDefaultsChangesNothing) {
+  const platform::SdlKeyMap defaults;
+  std::string all;
+  for (const auto& action : platform::SdlKeyMap::Actions()) {
+    const std::string line = std::string(action.name) + " = " + action.defaultKeys + "\n";
+    all += line;
+    for (const std::string& text : {line, all}) {
+      platform::SdlKeyMap map;
+      std::vector<std::string> messages;
+      map.Apply(text, "keys.ini", messages);
+      EXPECT_TRUE(messages.empty()) << text << messages.front();
+      for (std::int32_t place = 0; place < 512; ++place) {
+        EXPECT_EQ(map.VirtualKey(place), defaults.VirtualKey(place)) << text << "place " << place;
+      }
+    }
+  }
+}
+
+TEST(SdlKeyMapTest, EscapeAlwaysEndsTheGame) {
+  struct Case {
+    const char* text;
+    std::int32_t place;
+    std::uint8_t expected;
+    const char* said;  // "" for no message
+  };
+  const Case cases[] = {
+      {"hold = Escape", kPlaceX, vk::kX, "line 1: Escape always ends the game; hold stays on X"},
+      {"hold = Escape, H", kPlaceH, vk::kX,
+       "line 1: Escape always ends the game; hold gets only the other keys"},
+      {"end = Q", kPlaceQ, vk::kEscape, "line 1: Escape always ends the game too"},
+      {"end = Escape, Q", kPlaceQ, vk::kEscape, ""},
+  };
+  for (const Case& c : cases) {
+    platform::SdlKeyMap map;
+    std::vector<std::string> messages;
+    map.Apply(c.text, "keys.ini", messages);
+    EXPECT_EQ(map.VirtualKey(kPlaceEscape), vk::kEscape) << c.text;
+    EXPECT_EQ(map.VirtualKey(c.place), c.expected) << c.text;
+    if (*c.said == 0) {
+      EXPECT_TRUE(messages.empty()) << c.text << ": " << messages.front();
+    } else {
+      ASSERT_EQ(messages.size(), 1u) << c.text;
+      EXPECT_EQ(messages[0], std::string("keys.ini ") + c.said);
+    }
+  }
+}
+
+TEST(SdlKeyMapTest, KeysGivenToTwoActionsAreToldOnce) {
+  struct Case {
+    const char* text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"left = J\nright = J\nup = J\ndown = J\njump = J\nhold = J\ncharge = J\nwound = "
+       "J\nend = J, Escape\n",
+       "keys.ini: keys given to more than one action do only one: J does end, not left, right, "
+       "up, down, jump, hold, charge or wound"},
+      {"hold = Space\n",
+       "keys.ini: keys given to more than one action do only one: Space does "
+       "hold, not jump"},
+      {"hold = J\njump = J, K\ncharge = K\n",
+       "keys.ini: keys given to more than one action do only one: J does jump, not hold; K does "
+       "charge, not jump"},
+  };
+  for (const Case& c : cases) {
+    platform::SdlKeyMap map;
+    std::vector<std::string> messages;
+    map.Apply(c.text, "keys.ini", messages);
+    ASSERT_EQ(messages.size(), 1u) << c.text;
+    EXPECT_EQ(messages[0], c.said);
+    EXPECT_EQ(map.VirtualKey(kPlaceEscape), vk::kEscape) << c.text;
+  }
+  // Moving an action to a free key is no clash, nor is a key freed first.
+  platform::SdlKeyMap map;
+  std::vector<std::string> messages;
+  map.Apply("jump = J\nhold = Space\ncharge = C\n", "keys.ini", messages);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST(SdlKeyMapTest, EveryKeyTheGameReadsHasANameKeysIniTakes) {
+  const platform::SdlKeyMap defaults;
+  int named = 0;
+  for (std::int32_t place = 1; place < 512; ++place) {
+    if (defaults.VirtualKey(place) == 0 || place == kPlaceEscape) continue;
+    const std::string name = platform::SdlKeyMap::KeyName(place);
+    ASSERT_FALSE(name.empty()) << "place " << place;
+    platform::SdlKeyMap map;
+    std::vector<std::string> messages;
+    map.Apply("wound = " + name + "\n", "keys.ini", messages);
+    EXPECT_EQ(map.VirtualKey(place), vk::kF) << name;
+    for (const std::string& message : messages) {
+      EXPECT_EQ(message.find("unknown key"), std::string::npos) << message;
+    }
+    ++named;
+  }
+  EXPECT_GT(named, 100);
+  platform::SdlKeyMap map;
+  std::vector<std::string> messages;
+  map.Apply("wound = comma, Period, F\n", "keys.ini", messages);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(map.VirtualKey(kPlaceComma), vk::kF);
+  EXPECT_EQ(map.VirtualKey(kPlaceF), vk::kF);
+  EXPECT_EQ(map.VirtualKey(kPlaceC), vk::kC);
+  EXPECT_EQ(map.VirtualKey(kPlaceJ), 74);
+}
+
 }  // namespace

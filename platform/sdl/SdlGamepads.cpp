@@ -2,7 +2,8 @@
 
 #include <SDL2/SDL.h>
 
-#include <filesystem>
+#include "platform/FileMessages.h"
+#include "platform/RegularFile.h"
 
 namespace platform {
 
@@ -17,10 +18,23 @@ SdlGamepads::~SdlGamepads() {
 }
 
 void SdlGamepads::AddMappings(const std::string& path, std::vector<std::string>& messages) {
-  std::error_code error;
-  if (!started_ || !std::filesystem::exists(path, error)) return;
-  if (SDL_GameControllerAddMappingsFromFile(path.c_str()) < 0) {
-    messages.push_back(path + ": no controller mappings read (" + SDL_GetError() + ")");
+  if (!started_) return;
+  // Read here and handed to SDL from memory: SDL's own reading by path would
+  // wait for ever on a named pipe and read a file of any size.
+  std::string text;
+  std::string problem;
+  RegularFile::Failure failure{};
+  if (!RegularFile::ReadAll(path, kMaxMappingBytes, text, &problem, &failure)) {
+    if (failure == RegularFile::Failure::kMissing) return;
+    FileMessages(messages, path)
+        .Add(0, "cannot be read (" + problem + "); no controller mappings read");
+    return;
+  }
+  if (text.empty()) return;
+  SDL_RWops* memory = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  if (memory == nullptr || SDL_GameControllerAddMappingsFromRW(memory, 1) < 0) {
+    FileMessages(messages, path)
+        .Add(0, std::string("no controller mappings read (") + SDL_GetError() + ")");
   }
 }
 

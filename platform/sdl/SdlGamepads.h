@@ -25,6 +25,9 @@ class SdlGamepads {
   SdlGamepads(const SdlGamepads&) = delete;
   SdlGamepads& operator=(const SdlGamepads&) = delete;
 
+  // The largest mapping file read; a larger one is left alone.
+  static constexpr std::int64_t kMaxMappingBytes = 1 << 20;
+
   // Adds the mappings of a gamecontrollerdb.txt; a missing file adds none
   // and says nothing, a broken one adds a message.
   void AddMappings(const std::string& path, std::vector<std::string>& messages);

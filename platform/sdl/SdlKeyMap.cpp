@@ -3,10 +3,13 @@
 #include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_scancode.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <iterator>
 #include <sstream>
+#include <string_view>
 
+#include "platform/FileMessages.h"
+#include "platform/RegularFile.h"
 #include "platform/VirtualKeys.h"
 
 namespace platform {
@@ -80,11 +83,38 @@ constexpr KeyPair kKeys[] = {
     {SDL_SCANCODE_NONUSBACKSLASH, 226},
 };
 
-std::string Trim(const std::string& text) {
+// Words for the keys that SDL names by a sign a key map line cannot hold as a
+// key's name: the comma parts the keys, the hash sign starts a comment, and a
+// word reads better than a lone sign anyway.
+struct WordName {
+  SDL_Scancode place;
+  const char* name;
+};
+
+constexpr WordName kWordNames[] = {
+    {SDL_SCANCODE_COMMA, "Comma"},
+    {SDL_SCANCODE_PERIOD, "Period"},
+    {SDL_SCANCODE_SEMICOLON, "Semicolon"},
+    {SDL_SCANCODE_APOSTROPHE, "Apostrophe"},
+    {SDL_SCANCODE_GRAVE, "Grave"},
+    {SDL_SCANCODE_MINUS, "Minus"},
+    {SDL_SCANCODE_EQUALS, "Equals"},
+    {SDL_SCANCODE_LEFTBRACKET, "Left Bracket"},
+    {SDL_SCANCODE_RIGHTBRACKET, "Right Bracket"},
+    {SDL_SCANCODE_BACKSLASH, "Backslash"},
+    {SDL_SCANCODE_SLASH, "Slash"},
+    {SDL_SCANCODE_NONUSHASH, "Hash"},
+    // Left of Z on European keyboards (< and > in Germany); SDL has no name.
+    {SDL_SCANCODE_NONUSBACKSLASH, "Non-US Backslash"},
+    {SDL_SCANCODE_KP_COMMA, "Keypad Comma"},
+    {SDL_SCANCODE_KP_HASH, "Keypad Hash"},
+};
+
+std::string Trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
+  if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
+  return std::string(text.substr(first, last - first + 1));
 }
 
 std::string Lower(std::string text) {
@@ -94,15 +124,23 @@ std::string Lower(std::string text) {
   return text;
 }
 
+SDL_Scancode PlaceNamed(const std::string& name) {
+  const std::string lower = Lower(name);
+  for (const WordName& word : kWordNames) {
+    if (lower == Lower(word.name)) return word.place;
+  }
+  return SDL_GetScancodeFromName(name.c_str());
+}
+
 // The places named in a list such as "Space, C"; false at the first name
-// SDL does not know, which goes into unknown.
+// no key has, which goes into unknown.
 bool ReadPlaces(const std::string& list, std::vector<SDL_Scancode>& places, std::string& unknown) {
   std::stringstream names(list);
   std::string name;
   while (std::getline(names, name, ',')) {
     name = Trim(name);
     if (name.empty()) continue;
-    const SDL_Scancode place = SDL_GetScancodeFromName(name.c_str());
+    const SDL_Scancode place = PlaceNamed(name);
     if (place == SDL_SCANCODE_UNKNOWN) {
       unknown = name;
       return false;
@@ -152,64 +190,136 @@ std::uint8_t SdlKeyMap::VirtualKey(std::int32_t scancode) const {
   return scancode > 0 && scancode < kPlaces ? codes_[scancode] : 0;
 }
 
+std::string SdlKeyMap::KeyName(std::int32_t scancode) {
+  if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES) return {};
+  for (const WordName& word : kWordNames) {
+    if (word.place == scancode) return word.name;
+  }
+  return SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
+}
+
 void SdlKeyMap::Apply(const std::string& text, const std::string& fileName,
                       std::vector<std::string>& messages) {
-  std::stringstream lines(text);
-  std::string line;
+  static const SdlKeyMap defaults;
+  const std::vector<Action>& actions = Actions();
+  // The action each code belongs to, -1 for none.
+  int actionByCode[256];
+  std::fill(std::begin(actionByCode), std::end(actionByCode), -1);
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    for (const std::uint8_t code : actions[i].codes) {
+      if (code != 0) actionByCode[code] = static_cast<int>(i);
+    }
+  }
+  const auto actionOf = [&actionByCode](std::uint8_t code) { return actionByCode[code]; };
+  FileMessages said(messages, fileName);
+  // For each key that one action took from another, the actions (a bit each).
+  std::uint16_t shared[kPlaces] = {};
+  std::string_view rest = text;
   int number = 0;
-  while (std::getline(lines, line)) {
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view read = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     ++number;
-    line = Trim(line.substr(0, line.find('#')));
+    const std::string line = Trim(read.substr(0, read.find('#')));
     if (line.empty()) continue;
-    const std::string where = fileName + " line " + std::to_string(number) + ": ";
     const auto equals = line.find('=');
     if (equals == std::string::npos) {
-      messages.push_back(where + "'" + line + "' is not of the form action = key");
+      said.Add(number, "'" + FileMessages::Quote(line) + "' is not of the form action = key");
       continue;
     }
-    const std::string name = Lower(Trim(line.substr(0, equals)));
-    const Action* action = nullptr;
-    for (const Action& known : Actions()) {
-      if (name == known.name) action = &known;
+    const std::string name = Lower(Trim(std::string_view(line).substr(0, equals)));
+    int index = -1;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      if (name == actions[i].name) index = static_cast<int>(i);
     }
-    if (!action) {
+    if (index < 0) {
       std::string names;
-      for (const Action& known : Actions())
+      for (const Action& known : actions)
         names += std::string(names.empty() ? "" : ", ") + known.name;
-      messages.push_back(where + "unknown action '" + name + "' (the actions are " + names + ")");
+      said.Add(number, "unknown action '" + FileMessages::Quote(name) + "' (the actions are " +
+                           names + ")");
       continue;
     }
-    const std::string keys = Trim(line.substr(equals + 1));
+    const Action& action = actions[static_cast<std::size_t>(index)];
+    const std::string keys = Trim(std::string_view(line).substr(equals + 1));
     if (keys.empty()) {
-      messages.push_back(where + "no key given; " + action->name + " stays on " +
-                         action->defaultKeys);
+      said.Add(number,
+               std::string("no key given; ") + action.name + " stays on " + action.defaultKeys);
       continue;
     }
     std::vector<SDL_Scancode> places;
     std::string unknown;
     if (!ReadPlaces(keys, places, unknown)) {
-      messages.push_back(where + "unknown key '" + unknown + "'; " + action->name + " stays on " +
-                         action->defaultKeys);
+      said.Add(number, "unknown key '" + FileMessages::Quote(unknown) + "'; " + action.name +
+                           " stays on " + action.defaultKeys);
       continue;
     }
-    // The action leaves the keys that gave it so far, then takes the new ones.
-    for (std::uint8_t& code : codes_) {
-      if (code != 0 && (code == action->codes[0] || code == action->codes[1])) code = 0;
+    // Escape always ends the game, so that no key map can lock the player
+    // in: it keeps ending it whatever the lines say.
+    // Why: docs/BEHAVIOUR.md#input-escape-always-ends
+    const bool isEnd = action.codes[0] == vk::kEscape;
+    const auto escape = std::find(places.begin(), places.end(), SDL_SCANCODE_ESCAPE);
+    if (!isEnd && escape != places.end()) {
+      places.erase(std::remove(places.begin(), places.end(), SDL_SCANCODE_ESCAPE), places.end());
+      said.Add(number, std::string("Escape always ends the game; ") + action.name +
+                           (places.empty() ? std::string(" stays on ") + action.defaultKeys
+                                           : std::string(" gets only the other keys")));
+      if (places.empty()) continue;
+    } else if (isEnd && escape == places.end()) {
+      said.Add(number, "Escape always ends the game too");
     }
-    for (const SDL_Scancode place : places) codes_[place] = action->codes[0];
+    // The action leaves the keys that gave it so far, then takes the new ones.
+    for (int place = 0; place < kPlaces; ++place) {
+      std::uint8_t& code = codes_[place];
+      if (place != SDL_SCANCODE_ESCAPE && actionOf(code) == index) code = 0;
+    }
+    for (const SDL_Scancode place : places) {
+      // A key the action had by default gives what it gave (C jumps as C),
+      // so that a key map restating the defaults changes nothing.
+      const std::uint8_t given =
+          actionOf(defaults.codes_[place]) == index ? defaults.codes_[place] : action.codes[0];
+      const int other = actionOf(codes_[place]);
+      if (other >= 0 && other != index) {
+        shared[place] |= static_cast<std::uint16_t>((1u << other) | (1u << index));
+      }
+      codes_[place] = given;
+    }
   }
+  // Told after the count of bad lines, so that no number of them hides it.
+  said.Finish();
+  std::string taken;
+  for (int place = 0; place < kPlaces; ++place) {
+    if (shared[place] == 0) continue;
+    const int last = actionOf(codes_[place]);
+    std::vector<const char*> others;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      if ((shared[place] & (1u << i)) && static_cast<int>(i) != last) {
+        others.push_back(actions[i].name);
+      }
+    }
+    std::string part =
+        KeyName(place) + " does " + (last >= 0 ? actions[last].name : "nothing") + ", not ";
+    for (std::size_t i = 0; i < others.size(); ++i) {
+      if (i > 0) part += i + 1 == others.size() ? " or " : ", ";
+      part += others[i];
+    }
+    taken += (taken.empty() ? "" : "; ") + part;
+  }
+  if (!taken.empty()) said.Add(0, "keys given to more than one action do only one: " + taken);
 }
 
 void SdlKeyMap::ApplyFile(const std::string& path, std::vector<std::string>& messages) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return;
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  if (!std::filesystem::is_regular_file(path, error) || !file || !(text << file.rdbuf())) {
-    messages.push_back(path + ": cannot be read; every action stays on its default keys");
+  std::string text;
+  std::string problem;
+  RegularFile::Failure failure{};
+  if (!RegularFile::ReadAll(path, kMaxBytes, text, &problem, &failure)) {
+    if (failure == RegularFile::Failure::kMissing) return;
+    FileMessages(messages, path)
+        .Add(0, "cannot be read (" + problem + "); every action stays on its default keys");
     return;
   }
-  Apply(text.str(), path, messages);
+  Apply(text, path, messages);
 }
 
 }  // namespace platform
