@@ -15,7 +15,6 @@ if [[ $# -ne 1 || ! -x "$1" ]]; then
   exit 2
 fi
 program="$(realpath "$1")"
-build="$(dirname "$program")"
 
 run_on_xvfb 1024x768x24 300 "$program"
 

@@ -12,6 +12,7 @@
 # Usage: hostile_input_test.sh path/to/morrowgate [plain|sanitized]
 #   MORROWGATE_HOSTILE_CASES=REGEX   runs only the cases whose names match
 #   MORROWGATE_HOSTILE_LIMIT_KB=N    another address-space limit ("unlimited")
+#   MORROWGATE_HOSTILE_SECONDS=N     another time limit
 set -uo pipefail
 # shellcheck source=tests/x11_helpers.sh
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
@@ -30,7 +31,7 @@ run_on_xvfb 1024x768x24 1400 "$program" "$build_kind"
 # A sanitizer build reserves terabytes of shadow memory: there the limit on
 # address space cannot apply, and everything runs slower.
 limit_kb="${MORROWGATE_HOSTILE_LIMIT_KB:-524288}"
-seconds=20
+seconds="${MORROWGATE_HOSTILE_SECONDS:-20}"
 if [[ "$build_kind" == sanitized ]]; then
   limit_kb=unlimited
   seconds=60
