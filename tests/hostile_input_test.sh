@@ -32,6 +32,9 @@ run_on_xvfb 1024x768x24 1400 "$program" "$build_kind"
 # address space cannot apply, and everything runs slower.
 limit_kb="${MORROWGATE_HOSTILE_LIMIT_KB:-524288}"
 seconds="${MORROWGATE_HOSTILE_SECONDS:-20}"
+# The most memory a case may have touched: half the address space it may
+# reserve. The window game plays in about 100 MB.
+peak_kb=262144
 if [[ "$build_kind" == sanitized ]]; then
   limit_kb=unlimited
   seconds=60
@@ -44,9 +47,6 @@ fi
 # memory.
 export MALLOC_ARENA_MAX=1
 only="${MORROWGATE_HOSTILE_CASES:-}"
-# The most memory a case may have touched: half the address space it may
-# reserve. The window game plays in about 100 MB.
-peak_kb=262144
 
 work="$(mktemp -d)"
 chmod 755 "$work"
