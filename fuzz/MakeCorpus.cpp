@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
               "<a><b><c>text</c></b></a>", "<root>\r\n  <bad>x</bad>\r\n  <open>\r\n</root>",
               "<!-- note --><root><x/></root>", "</close><root>& <</root>"});
 
-  for (const char* target : {"picture", "strip"}) {
+  for (const char* target : {"picture", "strip", "picture_header"}) {
     const fs::path folder = out / target;
     fs::create_directories(folder);
     WritePicture(folder / "stripes.gif", 7, 5,
