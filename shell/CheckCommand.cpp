@@ -43,8 +43,9 @@ std::string PreviewPath(const std::string& preview, bool intoFolder, const std::
 std::filesystem::path RealPath(const std::string& path) {
   std::error_code error;
   std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
-  if (error) real = std::filesystem::absolute(path, error).lexically_normal();
-  return real;
+  if (error) real = std::filesystem::absolute(path, error);
+  real = real.lexically_normal();
+  return real.has_filename() ? real : real.parent_path();  // "folder/" is the folder
 }
 
 bool Inside(const std::filesystem::path& file, const std::filesystem::path& folder) {
@@ -60,7 +61,11 @@ std::string ForbiddenPreview(const std::string& path, const std::vector<std::str
                              const std::vector<std::string>& monsterFolders) {
   const std::filesystem::path real = RealPath(path);
   for (const std::string& picture : pictures) {
-    if (real == RealPath(picture)) return "it is a picture being checked";
+    // The same file under another name (a hard link) counts too.
+    std::error_code error;
+    if (real == RealPath(picture) || std::filesystem::equivalent(path, picture, error)) {
+      return "it is a picture being checked";
+    }
   }
   for (const std::string& name : named) {
     std::error_code error;

@@ -264,6 +264,7 @@ TEST_F(MonsterCheckTest, APreviewNeverReplacesOrJoinsThePicturesChecked) {
   const std::string picture = (folder / "1 A 1.gif").string();
   ASSERT_TRUE(WritePaintedGif(picture, 12, 8, Sampler));
   const std::string before = Read(picture);
+  fs::create_hard_link(picture, folder_ / "link.gif");
   const struct {
     std::string preview;
     std::string checked;
@@ -271,6 +272,8 @@ TEST_F(MonsterCheckTest, APreviewNeverReplacesOrJoinsThePicturesChecked) {
       {picture, picture},
       {(folder_ / "mine" / ".." / "mine" / "1 A 1.gif").string(), picture},
       {folder.string(), folder.string()},
+      {folder.string() + "/", folder.string() + "/"},
+      {(folder_ / "link.gif").string(), picture},
       {(folder / "new.png").string(), folder.string()},
       {(folder_ / "mine" / "." / "new.png").string(), folder.string()},
       {kMonsters + "/new.png", picture},
