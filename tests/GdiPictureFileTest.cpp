@@ -326,6 +326,17 @@ TEST_F(GdiPictureFileTest, WritingWhereNoFileCanBeMadeFails) {
   EXPECT_FALSE(
       platform::SavePictureAsGif(bitmap, (folder_ / "no" / "such" / "x.gif").string(), &message));
   EXPECT_FALSE(message.empty());
+  // A pipe or a folder in the file's place is refused and left as it was.
+  const fs::path fifo = folder_ / "pipe.gif";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(folder_ / "folder.gif");
+  for (const fs::path& path : {fifo, folder_ / "folder.gif"}) {
+    EXPECT_FALSE(platform::SavePictureAsGif(bitmap, path.string(), &message)) << path;
+    EXPECT_FALSE(platform::SavePictureAsPng(bitmap, path.string(), &message)) << path;
+    EXPECT_NE(message.find("Can't write '" + path.string() + "'"), std::string::npos) << message;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_directory(folder_ / "folder.gif"));
   EXPECT_FALSE(platform::SavePictureAsGif(nullptr, (folder_ / "x.gif").string()));
   gdi::DeleteBitmap(bitmap);
 }
