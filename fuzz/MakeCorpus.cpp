@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
                             "left = J\nright = J\n# comment\nfly = X\ncharge J\ncharge =\r\n",
                             "up = NoSuchKey, W\ndown = Keypad 2,,\n"});
 
-  for (const char* target : {"picture", "strip"}) {
+  for (const char* target : {"picture", "strip", "picture_header"}) {
     const fs::path folder = out / target;
     fs::create_directories(folder);
     WritePicture(folder / "stripes.gif", 7, 5,

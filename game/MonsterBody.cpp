@@ -12,9 +12,10 @@ MonsterBody::MonsterBody(std::int32_t pWidth, std::int32_t pHeight,
   Classify();
 }
 
-bool MonsterBody::Load(const std::string& pPath, std::string& pMessage, bool& pTooBig) {
+bool MonsterBody::Load(const std::string& pPath, std::string& pMessage, bool& pTooBig,
+                       const std::function<bool(std::int64_t, std::int64_t)>& pAccept) {
   *this = MonsterBody();
-  platform::LoadedPicture loaded = platform::LoadPictureFile(pPath);
+  platform::LoadedPicture loaded = platform::LoadPictureFile(pPath, pAccept);
   pTooBig = loaded.problem == platform::PictureProblem::kTooBig;
   const gdi::OwnedBitmap picture(loaded.bitmap);
   if (!picture) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@ class MonsterBody {
 
   // Decodes the picture file as the monster is built from it. False with the
   // decoder's message when it is not a picture the game reads; pTooBig tells
-  // that it is one, but too big to decode.
-  bool Load(const std::string& pPath, std::string& pMessage, bool& pTooBig);
+  // that it is one, but too big to decode, or that pAccept, asked with the
+  // size its header gives before decoding, refused it.
+  bool Load(const std::string& pPath, std::string& pMessage, bool& pTooBig,
+            const std::function<bool(std::int64_t, std::int64_t)>& pAccept = {});
 
   std::int32_t Width() const { return mWidth; }
   std::int32_t Height() const { return mHeight; }

@@ -1,11 +1,11 @@
 #include "game/MonsterCheck.h"
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/GameError.h"
 #include "game/clsMonster.h"
-#include "platform/PictureFile.h"
 #include "platform/gdi/BitmapBudget.h"
 #include "platform/gdi/Gdi.h"
 #include "toolkit/graphics/zumSprites3.h"
@@ -18,8 +18,9 @@ std::string Format(const char* format, auto... values) {
   return text;
 }
 
+// Rounded up; divided first, as the bytes may be near the largest number.
 std::string Megabytes(std::int64_t bytes) {
-  return Format("%" PRId64 " MB", (bytes + (1 << 20) - 1) >> 20);
+  return Format("%" PRId64 " MB", bytes / (1 << 20) + (bytes % (1 << 20) != 0));
 }
 
 }  // namespace
@@ -36,29 +37,24 @@ MonsterCheck::MonsterCheck(const std::string& pPath) : mPath(pPath) {
 
   // A picture too large to build is told by its header, before it is decoded.
   const std::int64_t room = gdi::kBitmapBudgetBytes - kGamePictureBytes;
-  std::int64_t claimedWidth = 0, claimedHeight = 0;
-  bool tooLarge = false;
-  if (platform::ReadPictureSize(pPath, claimedWidth, claimedHeight) && claimedWidth <= INT32_MAX &&
-      claimedHeight <= INT32_MAX) {
-    mWidth = static_cast<std::int32_t>(claimedWidth);
-    mHeight = static_cast<std::int32_t>(claimedHeight);
-    mBuildBytes = clsMonster::BuildBytes(mWidth, mHeight);
-    tooLarge = mBuildBytes > room;
-  }
-  if (!tooLarge) {
-    bool decoderTooBig = false;
-    if (mBody.Load(pPath, mPictureMessage, decoderTooBig)) {
-      mWidth = mBody.Width();
-      mHeight = mBody.Height();
-      mBuildBytes = clsMonster::BuildBytes(mWidth, mHeight);
-      tooLarge = mBuildBytes > room;
-      if (tooLarge) mBody = MonsterBody();
-    } else if (decoderTooBig) {
-      tooLarge = true;
-      if (mBuildBytes == 0) mBuildBytes = clsMonster::BuildBytes(mWidth, mHeight);
-    } else {
-      mWidth = mHeight = 0;
+  const auto fits = [&](std::int64_t width, std::int64_t height) {
+    if (width > INT32_MAX || height > INT32_MAX) {
+      mBuildBytes = INT64_MAX;
+      return false;
     }
+    mWidth = static_cast<std::int32_t>(width);
+    mHeight = static_cast<std::int32_t>(height);
+    mBuildBytes = clsMonster::BuildBytes(mWidth, mHeight);
+    return mBuildBytes <= room;
+  };
+  bool tooLarge = false;
+  if (mBody.Load(pPath, mPictureMessage, tooLarge, fits)) {
+    mWidth = mBody.Width();
+    mHeight = mBody.Height();
+  } else if (!tooLarge) {
+    mWidth = mHeight = 0;
+  } else if (mBuildBytes == 0) {
+    mBuildBytes = INT64_MAX;  // refused by the file's size alone
   }
 
   if (tooLarge) {
@@ -129,7 +125,10 @@ std::string MonsterCheck::Report() const {
     line("size", Format("%d x %d pixels, %d x %d world cells", mWidth, mHeight, mWidth, mHeight));
   }
   if (mVerdict == Verdict::kTooLarge) {
-    line("memory", Format("%s to build, the game has %s for it", Megabytes(mBuildBytes).c_str(),
+    // BuildBytes says "beyond any bitmap" with the largest number.
+    const std::string need = mBuildBytes == INT64_MAX ? std::string("more than a bitmap may hold")
+                                                      : Megabytes(mBuildBytes) + " to build";
+    line("memory", Format("%s, the game has %s for it", need.c_str(),
                           Megabytes(gdi::kBitmapBudgetBytes - kGamePictureBytes).c_str()));
   }
   if (!mPictureMessage.empty()) line("picture", mPictureMessage);

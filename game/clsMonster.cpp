@@ -17,6 +17,7 @@
 #include "game/modRoster.h"
 #include "game/modSound.h"
 #include "platform/Host.h"
+#include "platform/gdi/BitmapBudget.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/graphics/zumSprites3.h"
 
@@ -103,6 +104,13 @@ void clsMonster::Initialize() {
 
   // Black pixels of a monster picture are transparent.
   auto loaded = std::make_unique<zumSprite3>();
+  // Told from the picture's header, before a byte of it is decoded.
+  loaded->LimitPictureSize([](std::int64_t width, std::int64_t height) {
+    return width <= std::numeric_limits<std::int32_t>::max() &&
+           height <= std::numeric_limits<std::int32_t>::max() &&
+           BuildBytes(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)) <=
+               gdi::kBitmapBudgetBytes - gdi::LiveBitmapBytes();
+  });
   loaded->Initialize(true, -1, -1, -1, MonsterPicturePath(mFileName), 0);
   mWidth = loaded->Width();
   mHeight = loaded->Height();

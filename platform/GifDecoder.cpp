@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -35,14 +34,20 @@ using GifFile = std::unique_ptr<GifFileType, GifCloser>;
 // on past the end gives up to two zero bytes, which end the image's data, so
 // such a file still shows; truncated pixel data stays an error.
 struct Source {
-  std::FILE* file = nullptr;
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
+  std::size_t at = 0;
   int padding = 2;
   bool reachedEnd = false;  // a read found fewer bytes than it asked for
 };
 
 int ReadSource(GifFileType* gif, GifByteType* to, int count) {
   auto* source = static_cast<Source*>(gif->UserData);
-  int got = static_cast<int>(std::fread(to, 1, static_cast<std::size_t>(count), source->file));
+  if (count < 0) return 0;
+  const std::size_t take = std::min(static_cast<std::size_t>(count), source->size - source->at);
+  if (take > 0) std::memcpy(to, source->data + source->at, take);
+  source->at += take;
+  int got = static_cast<int>(take);
   if (got < count) source->reachedEnd = true;
   while (got < count && source->padding > 0) {
     to[got++] = 0;
@@ -50,10 +55,6 @@ int ReadSource(GifFileType* gif, GifByteType* to, int count) {
   }
   return got;
 }
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 std::string Reason(int error) {
   const char* text = GifErrorString(error);
@@ -83,11 +84,9 @@ bool LooksLikeGif(const unsigned char* head, std::size_t size) {
   return size >= 6 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0);
 }
 
-LoadedPicture LoadGifFile(const std::string& path) {
+LoadedPicture LoadGifData(const std::string& path, const unsigned char* data, std::size_t size) {
   const std::string unreadable = "Can't read the picture '" + path + "': ";
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return Problem(PictureProblem::kUnreadable, unreadable + "it cannot be opened");
-  Source source{file.get()};
+  Source source{data, size};
   // Whatever giflib calls it, an error after the file ran out is a file cut short.
   const auto broken = [&](int error) {
     return Problem(PictureProblem::kUnreadable,

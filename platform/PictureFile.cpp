@@ -2,21 +2,20 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/GifDecoder.h"
 #include "platform/PngFile.h"
+#include "platform/RegularFile.h"
+#include "platform/gdi/BitmapBudget.h"
 
 namespace platform {
 
@@ -26,6 +25,13 @@ std::uint32_t Be32(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
          p[3];
 }
+std::uint32_t Le32(const unsigned char* p) {
+  return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+         (std::uint32_t{p[3]} << 24);
+}
+std::uint32_t Le24(const unsigned char* p) {
+  return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16);
+}
 std::uint32_t Le16(const unsigned char* p) {
   return p[0] | (std::uint32_t{p[1]} << 8);
 }
@@ -33,36 +39,122 @@ std::uint32_t Be16(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 8) | p[1];
 }
 
-// The size a picture claims in its header, for the common formats, so that a
-// file claiming a gigantic size is refused before the decoder allocates it.
-// 0 x 0 when the format is not known here.
-void ClaimedSize(const unsigned char* head, std::size_t n, std::int64_t& width,
-                 std::int64_t& height) {
-  width = height = 0;
-  if (n >= 10 && std::memcmp(head, "GIF", 3) == 0) {
-    width = Le16(head + 6);
-    height = Le16(head + 8);
-  } else if (n >= 24 && std::memcmp(head, "\x89PNG", 4) == 0) {
-    width = Be32(head + 16);
-    height = Be32(head + 20);
-  } else if (n >= 26 && head[0] == 'B' && head[1] == 'M') {
-    std::int32_t w, h;
-    std::memcpy(&w, head + 18, 4);
-    std::memcpy(&h, head + 22, 4);
-    width = std::abs(static_cast<std::int64_t>(w));
-    height = std::abs(static_cast<std::int64_t>(h));
-  } else if (n >= 4 && head[0] == 0xFF && head[1] == 0xD8) {
-    // JPEG: walk the segments to the first start-of-frame marker.
-    std::size_t i = 2;
-    while (i + 9 < n && head[i] == 0xFF) {
-      const unsigned char marker = head[i + 1];
-      if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-        height = Be16(head + i + 5);
-        width = Be16(head + i + 7);
-        return;
+// Skips a run of GIF sub-blocks (each a length byte and that many bytes, the
+// run ended by a zero length); the place after it, or size when cut short.
+std::size_t SkipGifBlocks(const unsigned char* b, std::size_t size, std::size_t at) {
+  while (at < size) {
+    const std::size_t length = b[at];
+    at += 1 + length;
+    if (length == 0) return at;
+  }
+  return size;
+}
+
+// The screen, and every image descriptor through the whole file: the
+// decoder reads only the first image, but an image larger than any bitmap
+// marks a file that no one should be asked to decode.
+void ReadGifHeader(const unsigned char* b, std::size_t size, PictureHeader& header) {
+  header.cutShort = true;
+  if (size < 13) return;
+  const std::int64_t screenWidth = Le16(b + 6);
+  const std::int64_t screenHeight = Le16(b + 8);
+  std::size_t at = 13;
+  if (b[10] & 0x80) at += std::size_t{3} << ((b[10] & 7) + 1);
+  bool first = true;
+  std::int64_t extentWidth = 0, extentHeight = 0;
+  while (at < size && b[at] != 0x3B) {
+    if (b[at] == 0x21) {
+      at = SkipGifBlocks(b, size, at + 2);
+    } else if (b[at] == 0x2C && at + 10 <= size) {
+      const std::int64_t width = Le16(b + at + 5);
+      const std::int64_t height = Le16(b + at + 7);
+      if (first) {
+        extentWidth = Le16(b + at + 1) + width;
+        extentHeight = Le16(b + at + 3) + height;
+        first = false;
       }
-      i += 2 + Be16(head + i + 2);
+      header.decodedPixels = std::max(header.decodedPixels, width * height);
+      const unsigned char flags = b[at + 9];
+      at += 10;
+      if (flags & 0x80) at += std::size_t{3} << ((flags & 7) + 1);
+      at = SkipGifBlocks(b, size, at + 1);  // after the LZW code size
+    } else {
+      break;  // cut short, or a record the decoder refuses
     }
+  }
+  header.cutShort = at >= size || (b[at] == 0x2C && at + 10 > size);
+  // The decoder takes the first image's extent for a screen given as empty.
+  header.width = screenWidth > 0 && screenHeight > 0 ? screenWidth : extentWidth;
+  header.height = screenWidth > 0 && screenHeight > 0 ? screenHeight : extentHeight;
+}
+
+// Every segment through the whole file, the coded data of a scan included,
+// to the first frame header: extra segments may push it anywhere.
+void ReadJpegHeader(const unsigned char* b, std::size_t size, PictureHeader& header) {
+  header.cutShort = true;
+  std::size_t at = 2;
+  while (at + 1 < size) {
+    if (b[at] != 0xFF || b[at + 1] == 0xFF) {
+      ++at;  // coded data, stray bytes or fill before a marker
+      continue;
+    }
+    const unsigned char marker = b[at + 1];
+    if (marker == 0xD9) {
+      header.cutShort = false;  // the end of the picture, and no frame in it
+      return;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+      at += 2;  // a stuffed byte or a marker without a segment
+      continue;
+    }
+    if (at + 4 > size) return;
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      if (at + 9 > size) return;
+      header.height = Be16(b + at + 5);
+      header.width = Be16(b + at + 7);
+      return;
+    }
+    at += 2 + Be16(b + at + 2);
+  }
+}
+
+// The size of a VP8 or VP8L chunk's image; 0 x 0 when the chunk is not one
+// or is cut short.
+void WebpImageSize(const unsigned char* b, std::size_t size, std::size_t at, std::int64_t& width,
+                   std::int64_t& height) {
+  width = height = 0;
+  const unsigned char* data = b + at + 8;
+  if (std::memcmp(b + at, "VP8 ", 4) == 0 && at + 18 <= size) {
+    if (data[3] != 0x9D || data[4] != 0x01 || data[5] != 0x2A) return;
+    width = Le16(data + 6) & 0x3FFF;
+    height = Le16(data + 8) & 0x3FFF;
+  } else if (std::memcmp(b + at, "VP8L", 4) == 0 && at + 13 <= size && data[0] == 0x2F) {
+    const std::uint32_t bits = Le32(data + 1);
+    width = (bits & 0x3FFF) + 1;
+    height = ((bits >> 14) & 0x3FFF) + 1;
+  }
+}
+
+// The first chunk gives the size: a plain VP8 or VP8L image, or the canvas of
+// an extended file (VP8X), whose image chunks are sized too.
+void ReadWebpHeader(const unsigned char* b, std::size_t size, PictureHeader& header) {
+  if (size < 20) return;
+  if (std::memcmp(b + 12, "VP8X", 4) != 0) {
+    WebpImageSize(b, size, 12, header.width, header.height);
+    header.decodedPixels = header.width * header.height;
+    return;
+  }
+  if (size < 30) return;
+  header.width = std::int64_t{Le24(b + 24)} + 1;
+  header.height = std::int64_t{Le24(b + 27)} + 1;
+  header.decodedPixels = header.width * header.height;
+  for (std::size_t at = 12; at + 8 <= size;) {
+    std::int64_t width = 0, height = 0;
+    WebpImageSize(b, size, at, width, height);
+    header.decodedPixels = std::max(header.decodedPixels, width * height);
+    const std::size_t length = Le32(b + at + 4);
+    if (length > size) break;
+    at += 8 + length + (length & 1);
   }
 }
 
@@ -136,6 +228,13 @@ class WatchedSource {
   bool reachedEnd_ = false;
 };
 
+// giflib's writer, writing into a string.
+int AppendGifBytes(GifFileType* gif, const GifByteType* bytes, int count) {
+  static_cast<std::string*>(gif->UserData)
+      ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
+  return count;
+}
+
 LoadedPicture Problem(PictureProblem problem, std::string message) {
   LoadedPicture result;
   result.problem = problem;
@@ -143,42 +242,19 @@ LoadedPicture Problem(PictureProblem problem, std::string message) {
   return result;
 }
 
-}  // namespace
-
-LoadedPicture LoadPictureFile(const std::string& path) {
-  std::error_code error;
-  if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
-    LoadedPicture missing =
-        Problem(PictureProblem::kUnreadable, "No picture file at '" + path + "'");
-    missing.missing = true;
-    return missing;
-  }
+// Decodes a PNG, BMP, JPEG or WebP picture held in memory, of at most
+// allowedPixels (what its header gave).
+LoadedPicture DecodeWithSdl(const std::string& path, const unsigned char* data, std::size_t size,
+                            std::int64_t allowedPixels) {
   const std::string unreadable = "Can't read the picture '" + path + "': ";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Problem(PictureProblem::kUnreadable, unreadable + "it cannot be opened");
-  std::vector<unsigned char> head(64 * 1024);
-  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  const std::size_t headSize = static_cast<std::size_t>(in.gcount());
-  in.close();
-  if (headSize == 0) return Problem(PictureProblem::kUnreadable, unreadable + "the file is empty");
-  std::int64_t claimedWidth, claimedHeight;
-  ClaimedSize(head.data(), headSize, claimedWidth, claimedHeight);
-  // Divided, not multiplied: a header may claim sizes whose product overflows.
-  if (claimedWidth > 0 && claimedHeight > gdi::kMaxBitmapPixels / claimedWidth) {
-    return Problem(PictureProblem::kTooBig, "The picture '" + path + "' is too big");
-  }
-
-  if (LooksLikeGif(head.data(), headSize)) return LoadGifFile(path);
-
-  const Loader loader = LoaderFor(head.data(), headSize);
+  const Loader loader = LoaderFor(data, size);
   if (loader == nullptr) {
     return Problem(PictureProblem::kUnreadable,
                    unreadable + "it is not a picture (not a GIF, PNG, BMP, JPEG or WebP file)");
   }
   InitDecoder();
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (file == nullptr)
-    return Problem(PictureProblem::kUnreadable, unreadable + "it cannot be opened");
+  SDL_RWops* file = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (file == nullptr) return Problem(PictureProblem::kUnreadable, unreadable + SDL_GetError());
   WatchedSource source(file);
   SDL_Surface* decoded = source.Get() ? loader(source.Get()) : nullptr;
   // A decoder that gave up after asking for bytes beyond the end wanted more.
@@ -191,9 +267,9 @@ LoadedPicture LoadPictureFile(const std::string& path) {
         unreadable + (readToTheEnd ? std::string("the file is cut short")
                                    : std::string("it is broken (") + IMG_GetError() + ")"));
   }
-  // A decoded picture may be larger than its header claims: refuse it before
-  // the conversion allocates four bytes a pixel.
-  if (std::int64_t{decoded->w} * decoded->h > gdi::kMaxBitmapPixels) {
+  // A decoded picture larger than its header claimed is refused before the
+  // conversion allocates four bytes a pixel.
+  if (std::int64_t{decoded->w} * decoded->h > allowedPixels) {
     SDL_FreeSurface(decoded);
     return Problem(PictureProblem::kTooBig, "The picture '" + path + "' is too big");
   }
@@ -260,6 +336,112 @@ LoadedPicture LoadPictureFile(const std::string& path) {
   return result;
 }
 
+}  // namespace
+
+PictureHeader ReadPictureHeader(const unsigned char* bytes, std::size_t size) {
+  PictureHeader header;
+  const unsigned char* b = bytes;
+  if (LooksLikeGif(b, size)) {
+    header.format = PictureHeader::Format::kGif;
+    ReadGifHeader(b, size, header);
+  } else if (size >= 8 && std::memcmp(b, "\x89PNG\r\n\x1A\n", 8) == 0) {
+    header.format = PictureHeader::Format::kPng;
+    header.cutShort = size < 24;
+    if (size >= 24 && std::memcmp(b + 12, "IHDR", 4) == 0) {
+      header.width = Be32(b + 16);
+      header.height = Be32(b + 20);
+    }
+  } else if (size >= 2 && b[0] == 'B' && b[1] == 'M') {
+    header.format = PictureHeader::Format::kBmp;
+    header.cutShort = size < 26;
+    if (size >= 22 && Le32(b + 14) == 12) {  // the old OS/2 header: 16-bit sizes
+      header.width = Le16(b + 18);
+      header.height = Le16(b + 20);
+    } else if (size >= 26) {
+      // Signed: a negative height stores the rows from the top.
+      header.width = std::abs(std::int64_t{static_cast<std::int32_t>(Le32(b + 18))});
+      header.height = std::abs(std::int64_t{static_cast<std::int32_t>(Le32(b + 22))});
+    }
+  } else if (size >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
+    header.format = PictureHeader::Format::kJpeg;
+    ReadJpegHeader(b, size, header);
+  } else if (size >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0) {
+    header.format = PictureHeader::Format::kWebp;
+    ReadWebpHeader(b, size, header);
+    header.cutShort = header.width <= 0 && size < 30;
+  }
+  if (header.width <= 0 || header.height <= 0) {
+    header.width = header.height = 0;
+  } else {
+    header.cutShort = false;
+  }
+  // A PNG may claim 2^32 - 1 each way: the product saturates.
+  const std::int64_t pixels = header.width > 0 && header.height > INT64_MAX / header.width
+                                  ? INT64_MAX
+                                  : header.width * header.height;
+  header.decodedPixels = std::max(header.decodedPixels, pixels);
+  return header;
+}
+
+LoadedPicture LoadPictureFile(const std::string& path, const PictureSizeCheck& accept) {
+  const std::string unreadable = "Can't read the picture '" + path + "': ";
+  // Read whole from one open file, which is what is decoded: never a
+  // device or a pipe, which could block or never end.
+  std::string bytes;
+  std::string problem;
+  RegularFile::Failure failure = RegularFile::Failure::kNone;
+  if (path.empty() ||
+      !RegularFile::ReadAll(path, kMaxPictureFileBytes, bytes, &problem, &failure)) {
+    std::error_code error;
+    if (path.empty() || failure == RegularFile::Failure::kMissing ||
+        std::filesystem::is_directory(path, error)) {
+      LoadedPicture missing =
+          Problem(PictureProblem::kUnreadable, "No picture file at '" + path + "'");
+      missing.missing = true;
+      return missing;
+    }
+    if (failure == RegularFile::Failure::kTooLarge) {
+      return Problem(PictureProblem::kTooBig,
+                     "The picture '" + path + "' is too big (" + problem + ")");
+    }
+    return Problem(PictureProblem::kUnreadable, unreadable + problem);
+  }
+  if (bytes.empty()) return Problem(PictureProblem::kUnreadable, unreadable + "the file is empty");
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const PictureHeader header = ReadPictureHeader(data, bytes.size());
+  if (header.format == PictureHeader::Format::kUnknown) {
+    return Problem(PictureProblem::kUnreadable,
+                   unreadable + "it is not a picture (not a GIF, PNG, BMP, JPEG or WebP file)");
+  }
+  if (header.width == 0) {
+    return Problem(PictureProblem::kUnreadable,
+                   unreadable + (header.cutShort ? "the file is cut short"
+                                                 : "it is broken (its header gives no size)"));
+  }
+  // The bitmap must fit in what is left of the budget; divided, not
+  // multiplied, as a header may claim sizes whose product overflows.
+  const std::int64_t pixelsLeft =
+      std::min(gdi::kMaxBitmapPixels, (gdi::kBitmapBudgetBytes - gdi::LiveBitmapBytes()) / 4);
+  // Asked first, so that it always learns the size.
+  const bool accepted = !accept || accept(header.width, header.height);
+  if (!accepted || header.height > pixelsLeft / header.width ||
+      header.decodedPixels > gdi::kMaxBitmapPixels) {
+    LoadedPicture tooBig =
+        Problem(PictureProblem::kTooBig, "The picture '" + path + "' is too big");
+    tooBig.width = header.width;
+    tooBig.height = header.height;
+    return tooBig;
+  }
+
+  LoadedPicture result =
+      header.format == PictureHeader::Format::kGif
+          ? LoadGifData(path, data, bytes.size())
+          : DecodeWithSdl(path, data, bytes.size(), header.width * header.height);
+  result.width = header.width;
+  result.height = header.height;
+  return result;
+}
+
 bool SavePictureAsGif(gdi::HBITMAP bitmap, const std::string& path, std::string* message) {
   auto fail = [&](const std::string& text) {
     if (message != nullptr) *message = text;
@@ -320,16 +502,12 @@ bool SavePictureAsGif(gdi::HBITMAP bitmap, const std::string& path, std::string*
   const int mapSize = 1 << GifBitSize(static_cast<int>(std::max<std::size_t>(palette.size(), 2)));
   palette.resize(static_cast<std::size_t>(mapSize), GifColorType{});
 
-  // Opened here rather than by giflib, which would make the file readable by
-  // its owner only; this way the user's umask decides, as for any other file.
-  const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (handle < 0) return fail("Can't write '" + path + "': " + std::strerror(errno));
+  // Encoded in memory and then put in place whole: a full disk leaves the
+  // old file as it was, and every write error is told.
+  std::string encoded;
   int error = 0;
-  GifFileType* gif = EGifOpenFileHandle(handle, &error);  // closes the handle from now on
-  if (gif == nullptr) {
-    ::close(handle);
-    return fail("Can't write '" + path + "': " + GifErrorString(error));
-  }
+  GifFileType* gif = EGifOpen(&encoded, AppendGifBytes, &error);
+  if (gif == nullptr) return fail("Can't write '" + path + "': the GIF encoder cannot start");
   ColorMapObject* map = GifMakeMapObject(mapSize, palette.data());
   bool ok = map != nullptr;
   ok = ok && EGifPutScreenDesc(gif, size.cx, size.cy, 8, 0, map) == GIF_OK;
@@ -342,19 +520,11 @@ bool SavePictureAsGif(gdi::HBITMAP bitmap, const std::string& path, std::string*
   GifFreeMapObject(map);
   if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
   if (!ok) {
-    return fail("Can't write '" + path + "': " + GifErrorString(writeError ? writeError : error));
+    const char* reason = GifErrorString(writeError ? writeError : error);
+    return fail("Can't write '" + path + "': " + (reason ? reason : "the GIF encoder failed"));
   }
+  if (!WritePictureBytes(path, encoded, message)) return false;
   return true;
-}
-
-bool ReadPictureSize(const std::string& path, std::int64_t& width, std::int64_t& height) {
-  width = height = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<unsigned char> head(64 * 1024);
-  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  ClaimedSize(head.data(), static_cast<std::size_t>(in.gcount()), width, height);
-  return width > 0 && height > 0;
 }
 
 bool SavePictureAsPng(gdi::HBITMAP bitmap, const std::string& path, std::string* message) {

@@ -2,10 +2,57 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <string>
+
+#include "platform/AtomicFile.h"
 
 namespace platform {
+
+namespace {
+
+// A place SDL_image writes into: the PNG is made in memory, so that nothing
+// reaches the disk until it is whole.
+class MemoryTarget {
+ public:
+  MemoryTarget() : ops_(SDL_AllocRW()) {
+    if (ops_ == nullptr) return;
+    ops_->type = SDL_RWOPS_UNKNOWN;
+    ops_->hidden.unknown.data1 = &bytes_;
+    ops_->size = [](SDL_RWops* ops) { return static_cast<Sint64>(Bytes(ops).size()); };
+    ops_->seek = [](SDL_RWops* ops, Sint64 offset, int whence) -> Sint64 {
+      // Only where it stands: a PNG is written straight through.
+      if (offset == 0 && whence != RW_SEEK_SET) return static_cast<Sint64>(Bytes(ops).size());
+      return SDL_SetError("cannot seek while writing a PNG");
+    };
+    ops_->read = [](SDL_RWops*, void*, size_t, size_t) { return size_t{0}; };
+    ops_->write = [](SDL_RWops* ops, const void* from, size_t size, size_t count) {
+      Bytes(ops).append(static_cast<const char*>(from), size * count);
+      return count;
+    };
+    ops_->close = [](SDL_RWops*) { return 0; };
+  }
+  ~MemoryTarget() {
+    if (ops_ != nullptr) SDL_FreeRW(ops_);
+  }
+  MemoryTarget(const MemoryTarget&) = delete;
+  MemoryTarget& operator=(const MemoryTarget&) = delete;
+
+  SDL_RWops* Get() const { return ops_; }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  static std::string& Bytes(SDL_RWops* ops) {
+    return *static_cast<std::string*>(ops->hidden.unknown.data1);
+  }
+
+  SDL_RWops* ops_;
+  std::string bytes_;
+};
+
+}  // namespace
 
 bool SavePixelsAsPng(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
                      std::int32_t strideBytes, const std::string& path, std::string* message,
@@ -35,10 +82,23 @@ bool SavePixelsAsPng(const std::uint32_t* pixels, std::int32_t width, std::int32
     }
   }
   SDL_UnlockSurface(surface);
-  const bool written = IMG_SavePNG(surface, path.c_str()) == 0;
+  MemoryTarget target;
+  const bool encoded = target.Get() != nullptr && IMG_SavePNG_RW(surface, target.Get(), 0) == 0;
   SDL_FreeSurface(surface);
-  if (!written) return fail("Can't write '" + path + "': " + IMG_GetError());
-  return true;
+  if (!encoded) return fail("Can't write '" + path + "': " + IMG_GetError());
+  return WritePictureBytes(path, target.Bytes(), message);
+}
+
+bool WritePictureBytes(const std::string& path, std::string_view bytes, std::string* message) {
+  std::string problem;
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+    problem = S_ISDIR(old.st_mode) ? "it is a folder" : "it is not a regular file";
+  } else if (ReplaceFileAtomically(path, bytes, &problem)) {
+    return true;
+  }
+  if (message != nullptr) *message = "Can't write '" + path + "': " + problem;
+  return false;
 }
 
 }  // namespace platform

@@ -4,9 +4,11 @@
 #include <memory>
 #include <system_error>
 
+#include "base/GameFolders.h"
 #include "base/clsFiles.h"
 #include "game/MonsterCheck.h"
 #include "game/MonsterPreview.h"
+#include "platform/DataFolder.h"
 #include "shell/modMain.h"
 
 namespace {
@@ -34,6 +36,48 @@ std::vector<std::string> Pictures(const std::vector<std::string>& named) {
 std::string PreviewPath(const std::string& preview, bool intoFolder, const std::string& picture) {
   if (!intoFolder) return preview;
   return (std::filesystem::path(preview) / std::filesystem::path(picture).stem()).string() + ".png";
+}
+
+// The path as the file system finds it, links and ".." resolved, so that two
+// spellings of one place compare equal.
+std::filesystem::path RealPath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+  if (error) real = std::filesystem::absolute(path, error);
+  real = real.lexically_normal();
+  return real.has_filename() ? real : real.parent_path();  // "folder/" is the folder
+}
+
+bool Inside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  const std::filesystem::path relative = file.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+}
+
+// Why a preview may not be written at path: it would replace a picture being
+// checked, or land among them or among the game's monsters, where it would
+// become a monster itself. "" when it may.
+std::string ForbiddenPreview(const std::string& path, const std::vector<std::string>& named,
+                             const std::vector<std::string>& pictures,
+                             const std::vector<std::string>& monsterFolders) {
+  const std::filesystem::path real = RealPath(path);
+  for (const std::string& picture : pictures) {
+    // The same file under another name (a hard link) counts too.
+    std::error_code error;
+    if (real == RealPath(picture) || std::filesystem::equivalent(path, picture, error)) {
+      return "it is a picture being checked";
+    }
+  }
+  for (const std::string& name : named) {
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error) && Inside(real, RealPath(name))) {
+      return "it is in the folder being checked, '" + name + "'";
+    }
+  }
+  for (const std::string& folder : monsterFolders) {
+    if (Inside(real, RealPath(folder)))
+      return "it is in the game's Monsters folder '" + folder + "'";
+  }
+  return "";
 }
 
 }  // namespace
@@ -85,6 +129,25 @@ int RunCheckCommand(const std::vector<std::string>& pArguments, std::FILE* pOut,
   if (pictures.empty()) {
     std::fprintf(pErr, "morrowgate: no pictures to check\n");
     return 1;
+  }
+
+  // A preview never replaces a picture, nor joins the monsters: checked
+  // before anything is written.
+  if (!preview.empty()) {
+    const std::string programFolder = platform::ExecutableFolder();
+    const std::vector<std::string> monsterFolders =
+        GameFolders::Find(
+            GameFolders::FromEnvironment(programFolder, platform::FindDataFolder(programFolder)))
+            .monsterFolders;
+    for (const std::string& picture : pictures) {
+      const std::string path = PreviewPath(preview, intoFolder, picture);
+      const std::string why = ForbiddenPreview(path, named, pictures, monsterFolders);
+      if (!why.empty()) {
+        std::fprintf(pErr, "morrowgate: --preview would write '%s': %s; give another place\n",
+                     path.c_str(), why.c_str());
+        return 2;
+      }
+    }
   }
 
   // The classes and block sizes are the game's shared settings; the screen

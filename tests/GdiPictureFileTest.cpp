@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/PictureFile.h"
+#include "platform/gdi/BitmapBudget.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/ScratchFolderTest.h"
 #include "tools/PaintedFile.h"
@@ -181,6 +182,130 @@ TEST_F(GdiPictureFileTest, GiganticClaimedSizesAreRefusedAsTooBig) {
   }
 }
 
+// Crafted headers of every format, as the size checks read them before any
+// decoding: the size they give (0 x 0 for none: a broken file) and the most
+// pixels one image of the file makes the decoder work through.
+TEST_F(GdiPictureFileTest, EveryFormatIsSizedFromItsHeader) {
+  using Format = platform::PictureHeader::Format;
+  const auto le16 = [](unsigned v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+  const auto le32 = [&](unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); };
+  const auto be32 = [](unsigned v) {
+    return std::string{char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
+  };
+  const auto gif = [&](unsigned w, unsigned h, std::string images) {
+    return "GIF89a" + le16(w) + le16(h) + std::string(3, '\0') + images + ";";
+  };
+  const auto image = [&](unsigned left, unsigned top, unsigned w, unsigned h) {
+    return "," + le16(left) + le16(top) + le16(w) + le16(h) +
+           std::string("\0\x02\x02\x44\x01\0", 6);
+  };
+  const auto png = [&](unsigned w, unsigned h) {
+    return std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + be32(w) + be32(h) +
+           std::string("\x08\x02\0\0\0", 5);
+  };
+  // An application segment of 65 533 bytes, as cameras write.
+  const std::string app1 = "\xFF\xE1" + std::string("\xFF\xFF", 2) + std::string(65533, 'x');
+  const auto sof = [](unsigned w, unsigned h) {
+    return std::string("\xFF\xC0\0\x11\x08", 5) + char(h >> 8) + char(h & 0xFF) + char(w >> 8) +
+           char(w & 0xFF) + std::string(12, '\x01');
+  };
+  const auto webp = [&](const std::string& chunk, const std::string& data) {
+    return "RIFF" + le32(static_cast<unsigned>(12 + data.size())) + "WEBP" + chunk +
+           le32(static_cast<unsigned>(data.size())) + data;
+  };
+  const std::string vp8 = std::string("\0\0\0\x9D\x01\x2A", 6) + le16(16383) + le16(16383);
+  const std::string vp8l = "\x2F" + le32(16383 | (16383u << 14)) + std::string(4, '\0');
+  // Flags, reserved, then the canvas less one each way in 24 bits.
+  const std::string vp8x = std::string(4, '\0') + "\xFF\xFF\xFF" + std::string("\x0F\x27\0\0\0", 5);
+  const struct {
+    const char* name;
+    std::string bytes;
+    Format format;
+    std::int64_t width, height, decoded;
+  } kCases[] = {
+      {"GIF screen of 11000 x 11000", gif(11000, 11000, image(0, 0, 1, 1)), Format::kGif, 11000,
+       11000, 11000 * 11000},
+      {"GIF image larger than its screen", gif(10, 10, image(0, 0, 60000, 60000)), Format::kGif, 10,
+       10, std::int64_t{60000} * 60000},
+      {"GIF later image huge", gif(10, 10, image(0, 0, 2, 2) + image(0, 0, 50000, 50000)),
+       Format::kGif, 10, 10, std::int64_t{50000} * 50000},
+      {"GIF empty screen: the first image's extent", gif(0, 0, image(5, 5, 10, 20)), Format::kGif,
+       15, 25, 15 * 25},
+      {"GIF empty screen, no image", gif(0, 0, ""), Format::kGif, 0, 0, 0},
+      {"PNG 4300 x 4300", png(4300, 4300), Format::kPng, 4300, 4300, 4300 * 4300},
+      {"PNG cut before its header", png(4, 4).substr(0, 12), Format::kPng, 0, 0, 0},
+      {"PNG of no pixels", png(0, 7), Format::kPng, 0, 0, 0},
+      {"BMP stored top-down",
+       "BM" + std::string(12, '\0') + le32(40) + le32(100) + le32(static_cast<unsigned>(-200)),
+       Format::kBmp, 100, 200, 100 * 200},
+      {"BMP with the old 12-byte header",
+       "BM" + std::string(12, '\0') + le32(12) + le16(30) + le16(40), Format::kBmp, 30, 40,
+       30 * 40},
+      {"JPEG frame header after 128 KB", "\xFF\xD8" + app1 + app1 + sof(5000, 4000), Format::kJpeg,
+       5000, 4000, 5000 * 4000},
+      {"JPEG frame header after a scan's data",
+       "\xFF\xD8" + std::string("\xFF\xDA\0\x02", 4) + "scan\xFF\x00\xFF\xD0" + sof(70, 60),
+       Format::kJpeg, 70, 60, 70 * 60},
+      {"JPEG with no frame header", "\xFF\xD8" + app1 + "\xFF\xD9", Format::kJpeg, 0, 0, 0},
+      {"WebP VP8 of 16383 x 16383", webp("VP8 ", vp8), Format::kWebp, 16383, 16383, 16383 * 16383},
+      {"WebP VP8L of 16384 x 16384", webp("VP8L", vp8l), Format::kWebp, 16384, 16384,
+       16384 * 16384},
+      {"WebP VP8X canvas", webp("VP8X", vp8x), Format::kWebp, 16777216, 10000,
+       std::int64_t{16777216} * 10000},
+      {"WebP VP8X with a larger VP8 image",
+       webp("VP8X", std::string("\0\0\0\0\x09\0\0\x09\0\0", 10)) + "VP8 " + le32(10) + vp8,
+       Format::kWebp, 10, 10, 16383 * 16383},
+      {"WebP of an unknown chunk", webp("ALPH", std::string(10, '\0')), Format::kWebp, 0, 0, 0},
+      {"text", "just some words, not a picture", Format::kUnknown, 0, 0, 0},
+  };
+  for (const auto& c : kCases) {
+    const platform::PictureHeader header = platform::ReadPictureHeader(
+        reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
+    EXPECT_EQ(header.format, c.format) << c.name;
+    EXPECT_EQ(header.width, c.width) << c.name;
+    EXPECT_EQ(header.height, c.height) << c.name;
+    EXPECT_EQ(header.decodedPixels, c.decoded) << c.name;
+    // Every prefix reads without going past the end (the sanitizers tell).
+    for (std::size_t n = 0; n < c.bytes.size() && n < 64; ++n) {
+      platform::ReadPictureHeader(reinterpret_cast<const unsigned char*>(c.bytes.data()), n);
+    }
+  }
+}
+
+// A picture refused by its header costs no bitmap memory at all; the check
+// is asked with the header's size; a FIFO in a picture's place is refused at
+// once instead of waited on.
+TEST_F(GdiPictureFileTest, APictureIsRefusedByItsHeaderBeforeAnythingIsDecoded) {
+  const std::string screen = (folder_ / "screen.gif").string();
+  std::ofstream(screen, std::ios::binary)
+      << std::string("GIF89a\xF8\x2A\xF8\x2A\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 29);
+  const std::string webp = (folder_ / "wide.webp").string();
+  std::ofstream(webp, std::ios::binary)
+      << std::string("RIFF\x18\0\0\0WEBPVP8 \x0A\0\0\0\0\0\0\x9D\x01\x2A\xFF\x3F\xFF\x3F", 30);
+  std::int64_t askedWidth = 0, askedHeight = 0;
+  const auto refuse = [&](std::int64_t w, std::int64_t h) {
+    askedWidth = w;
+    askedHeight = h;
+    return false;
+  };
+  gdi::ResetPeakBitmapBytes();
+  platform::LoadedPicture loaded = platform::LoadPictureFile(screen, refuse);
+  EXPECT_EQ(loaded.problem, platform::PictureProblem::kTooBig);
+  EXPECT_EQ(askedWidth, 11000);
+  EXPECT_EQ(askedHeight, 11000);
+  EXPECT_EQ(loaded.width, 11000);
+  // More pixels than any bitmap may hold, with no check given.
+  loaded = platform::LoadPictureFile(webp);
+  EXPECT_EQ(loaded.problem, platform::PictureProblem::kTooBig);
+  EXPECT_EQ(gdi::PeakBitmapBytes(), gdi::LiveBitmapBytes());
+
+  const std::string fifo = (folder_ / "pipe.gif").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  loaded = platform::LoadPictureFile(fifo);
+  EXPECT_EQ(loaded.problem, platform::PictureProblem::kUnreadable);
+  EXPECT_NE(loaded.message.find("not a regular file"), std::string::npos) << loaded.message;
+}
+
 // The default pictures are installed beside the program for every user.
 TEST_F(GdiPictureFileTest, AWrittenGifFollowsTheUmask) {
   gdi::HBITMAP bitmap = Painted(2, 2, [](int, int) -> gdi::COLORREF { return 0; });
@@ -201,6 +326,17 @@ TEST_F(GdiPictureFileTest, WritingWhereNoFileCanBeMadeFails) {
   EXPECT_FALSE(
       platform::SavePictureAsGif(bitmap, (folder_ / "no" / "such" / "x.gif").string(), &message));
   EXPECT_FALSE(message.empty());
+  // A pipe or a folder in the file's place is refused and left as it was.
+  const fs::path fifo = folder_ / "pipe.gif";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(folder_ / "folder.gif");
+  for (const fs::path& path : {fifo, folder_ / "folder.gif"}) {
+    EXPECT_FALSE(platform::SavePictureAsGif(bitmap, path.string(), &message)) << path;
+    EXPECT_FALSE(platform::SavePictureAsPng(bitmap, path.string(), &message)) << path;
+    EXPECT_NE(message.find("Can't write '" + path.string() + "'"), std::string::npos) << message;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_directory(folder_ / "folder.gif"));
   EXPECT_FALSE(platform::SavePictureAsGif(nullptr, (folder_ / "x.gif").string()));
   gdi::DeleteBitmap(bitmap);
 }

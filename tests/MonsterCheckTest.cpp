@@ -3,12 +3,15 @@
 // preview shows each colour class in its false colour.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,18 @@ class MonsterCheckTest : public ScratchFolderTest {
     EXPECT_TRUE(WritePaintedGif(path, width, height, paint));
     return path.string();
   }
+  // A PNG signature and header: all the check reads of a picture too large.
+  static std::string Png(std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    for (const std::uint32_t value : {width, height}) {
+      for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(value >> shift);
+    }
+    return bytes + std::string("\x08\x02\0\0\0", 5);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   std::string Bytes(const std::string& name, const std::string& bytes) {
     const fs::path path = folder_ / name;
     std::ofstream(path, std::ios::binary) << bytes;
@@ -148,6 +163,11 @@ TEST_F(MonsterCheckTest, PicturesThatCannotBeBeatenOrBuiltFailWithTheirReason) {
       {Bytes("3 Empty 1-1-1.gif", ""), "not playable: not a picture the game reads", "  picture: "},
       {Bytes("4 Huge 1-1-1.gif", huge), "not playable: too large to build",
        "  size: 5000 x 5000 pixels"},
+      // 61 KB in the wild, gigabytes to build.
+      {Bytes("6 Square 1-1-1.png", Png(4300, 4300)), "not playable: too large to build",
+       "  size: 4300 x 4300 pixels"},
+      {Bytes("7 Vast 1-1-1.png", Png(0x7FFFFFFF, 0x7FFFFFFF)), "not playable: too large to build",
+       "  memory: more than a bitmap may hold, the game has 864 MB for it\n"},
   };
   std::vector<std::string> all;
   for (const auto& c : cases) {
@@ -233,6 +253,69 @@ TEST_F(MonsterCheckTest, APreviewIsWrittenForEachPictureIntoAFolder) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(fs::exists(folder_ / "previews" / "1 A 1.png"));
   EXPECT_TRUE(fs::exists(folder_ / "previews" / "2 B 1.png"));
+}
+
+// A preview never replaces a picture being checked, nor lands among them or
+// among the game's monsters, however its path is spelled: refused before
+// anything is written.
+TEST_F(MonsterCheckTest, APreviewNeverReplacesOrJoinsThePicturesChecked) {
+  const fs::path folder = folder_ / "mine";
+  fs::create_directories(folder);
+  const std::string picture = (folder / "1 A 1.gif").string();
+  ASSERT_TRUE(WritePaintedGif(picture, 12, 8, Sampler));
+  const std::string before = Read(picture);
+  fs::create_hard_link(picture, folder_ / "link.gif");
+  const struct {
+    std::string preview;
+    std::string checked;
+  } cases[] = {
+      {picture, picture},
+      {(folder_ / "mine" / ".." / "mine" / "1 A 1.gif").string(), picture},
+      {folder.string(), folder.string()},
+      {folder.string() + "/", folder.string() + "/"},
+      {(folder_ / "link.gif").string(), picture},
+      {(folder / "new.png").string(), folder.string()},
+      {(folder_ / "mine" / "." / "new.png").string(), folder.string()},
+      {kMonsters + "/new.png", picture},
+  };
+  for (const auto& c : cases) {
+    const CheckRun run = Check({"--preview", c.preview, c.checked});
+    EXPECT_EQ(run.exitCode, 2) << c.preview;
+    EXPECT_NE(run.err.find("--preview would write"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << c.preview;
+  }
+  EXPECT_EQ(Read(picture), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_FALSE(fs::exists(kMonsters + "/new.png"));
+}
+
+// A disk that fills while the preview is written (a file size limit here)
+// leaves the old preview whole and fails the check; a device is never
+// written over.
+TEST_F(MonsterCheckTest, APreviewThatCannotBeWrittenKeepsTheOldFileAndFails) {
+  const std::string picture = Paint("1 A 1.gif", 12, 8, Sampler);
+  const std::string old = Bytes("old.png", "the old preview");
+  struct rlimit limit {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = limit;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const CheckRun full = Check({"--preview", old, picture});
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, signal);
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_NE(full.err.find("Can't write '" + old + "'"), std::string::npos) << full.err;
+  EXPECT_EQ(full.out.find("preview:"), std::string::npos) << full.out;
+  EXPECT_EQ(Read(old), "the old preview");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
+
+  if (fs::is_character_file("/dev/full")) {
+    const CheckRun device = Check({"--preview", "/dev/full", picture});
+    EXPECT_EQ(device.exitCode, 1);
+    EXPECT_NE(device.err.find("not a regular file"), std::string::npos) << device.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  }
 }
 
 }  // namespace

@@ -366,6 +366,11 @@ void SdlHost::SaveScreenshot() {
   const std::string folder = PicturesFolder();
   std::error_code created;
   if (!folder.empty()) std::filesystem::create_directories(folder, created);
+  if (created) {
+    std::fprintf(stderr, "morrowgate: cannot save a screenshot: cannot make the folder %s (%s)\n",
+                 folder.c_str(), created.message().c_str());
+    return;
+  }
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -1,10 +1,13 @@
 #include "platform/sdl/SdlPresenter.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
+
+#include "platform/PngFile.h"
 
 namespace platform {
 
@@ -432,9 +435,16 @@ bool SdlPresenter::SavePng(const HostBase::ViewRect& view, const gdi::PixelView&
       SDL_FreeSurface(image);
     }
   }
-  const bool saved = IMG_SavePNG(shot, path.c_str()) == 0;
-  if (!saved) *error = SdlReason();
+  // XBGR8888 is the game's own pixel, 0x00BBGGRR: written whole or not at all.
+  std::string message;
+  const bool saved = SavePixelsAsPng(static_cast<const std::uint32_t*>(shot->pixels), shot->w,
+                                     shot->h, shot->pitch, path, &message);
   SDL_FreeSurface(shot);
+  if (!saved) {
+    // The reason alone: the caller names the file.
+    const std::string prefix = "Can't write '" + path + "': ";
+    *error = message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+  }
   return saved;
 }
 

@@ -72,7 +72,7 @@ void zumSprite3::Refresh(bool pTerminate) {
 }
 
 void zumSprite3::LoadFile() {
-  platform::LoadedPicture loaded = platform::LoadPictureFile(mPath);
+  platform::LoadedPicture loaded = platform::LoadPictureFile(mPath, mSizeCheck);
   gdi::OwnedBitmap file(loaded.bitmap);
   gdi::MemoryDC loading;
   if (!file) {

@@ -7,6 +7,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,11 @@ class zumSprite3 {
                   const std::string& pPath, std::int32_t pTransparentColor);
   // Releases picture and mask at once; the object and its fields live on.
   void Terminate();
+  // Asked with the size a picture file's header gives before the file is
+  // decoded (set before Initialize): false raises the video-memory error
+  // without building anything.
+  using SizeCheck = std::function<bool(std::int64_t pWidth, std::int64_t pHeight)>;
+  void LimitPictureSize(SizeCheck pCheck) { mSizeCheck = std::move(pCheck); }
 
   gdi::HDC MainHDC() const { return mMain.dc(); }
   // Null until the surface is first built as a sprite, and after Terminate.
@@ -170,6 +176,7 @@ class zumSprite3 {
   std::int32_t mHeight = 0;
   std::int32_t mBackColor = 0;
   std::string mPath;
+  SizeCheck mSizeCheck;
   std::int32_t mTransparentColor = 0;
   gdi::LogFont mFont;
   std::int32_t mID = 0;
