@@ -408,8 +408,8 @@ hostile preview-own-path         png_monster         ends     '[12]' 'preview'  
 hostile preview-checked-folder   png_monster         ends     '[12]' 'preview'                                                          --check Monsters --preview Monsters
 hostile preview-full-device      preview_full        ends     1     'full'                                                             --check "Monsters/$mud" --preview ../full
 # Wrong place or late word.
-hostile no-home-installed        no_home             plays    '[01]' '[Hh]ome'                                                          --window 800x600
-hostile data-home-not-a-folder   data_home_file      plays    1     'data-file.*Not a directory|Not a directory.*data-file'            --window 800x600
+hostile no-home-installed        no_home             plays    '[01]' 'cannot be kept'                                                         --window 800x600
+hostile data-home-not-a-folder   data_home_file      plays    1     'data-file.*(not a folder|Not a directory)'            --window 800x600
 hostile record-missing-folder    true                ends     1     'missing/x\.replay'                                                --record missing/x.replay --window 800x600
 hostile record-full-device       record_full         ends     1     'full'                                                             --record ../full --window 800x600
 # Keys that lock the player out.
