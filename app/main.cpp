@@ -48,12 +48,13 @@ bool ReadNumber(const std::string& text, long first, long last, long& number) {
   return !text.empty() && end != text.c_str() && *end == '\0' && number >= first && number <= last;
 }
 
-// "WxH", each from 1 to 16384.
+// "WxH", each from 1 to 8192: a larger window is no display's, and its
+// pictures alone would take gigabytes.
 bool ReadSize(const std::string& text, std::int32_t& width, std::int32_t& height) {
   const std::size_t x = text.find('x');
   long w = 0, h = 0;
-  if (x == std::string::npos || !ReadNumber(text.substr(0, x), 1, 16384, w) ||
-      !ReadNumber(text.substr(x + 1), 1, 16384, h)) {
+  if (x == std::string::npos || !ReadNumber(text.substr(0, x), 1, clsReplay::kLargestScreen, w) ||
+      !ReadNumber(text.substr(x + 1), 1, clsReplay::kLargestScreen, h)) {
     return false;
   }
   width = static_cast<std::int32_t>(w);
@@ -92,7 +93,7 @@ bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
       auto& shown = line.desktop.presentation;
       if (i + 1 < argc && argv[i + 1][0] != '-') {
         if (!ReadSize(argv[++i], shown.windowWidth, shown.windowHeight)) {
-          error = "--window takes a size such as 1280x720";
+          error = "--window takes a size such as 1280x720, at most 8192x8192";
           return false;
         }
       }
@@ -235,6 +236,17 @@ int Run(int argc, char** argv) {
     } catch (const std::exception& e) {
       std::fprintf(stderr, "morrowgate: Error: the replay '%s' could not be read (%s)\n",
                    line.replayPath.c_str(), e.what());
+      return 1;
+    }
+  }
+
+  // A recording that could not be kept is told before the game is played,
+  // not after.
+  if (!line.recordPath.empty()) {
+    try {
+      clsReplay::CheckRecordingPath(line.recordPath);
+    } catch (const GameError& e) {
+      std::fprintf(stderr, "morrowgate: %s\n", e.text.c_str());
       return 1;
     }
   }
