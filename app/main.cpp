@@ -336,11 +336,23 @@ int Run(int argc, char** argv) {
     }
   };
 
+  // The sound setting, kept as the player left it: after every end, the
+  // orderly one and the one the window system cuts short.
+  const auto keepSettings = [&] {
+    if (!remembers || gSoundMuted == mutedAtStart) return;
+    settings.SetFlag("mute", gSoundMuted);
+    std::string problem;
+    if (!settings.Save(&problem)) {
+      std::fprintf(stderr, "morrowgate: cannot remember the sound setting in %s (%s)\n",
+                   settings.Path().c_str(), problem.c_str());
+    }
+  };
   // A run that the window system ends where no orderly shut-down can follow
   // keeps what an orderly one would.
   platform::SetLastSave([&] {
     if (options.saveHistory) SaveHistory();
     EndOfRun();
+    keepSettings();
   });
 
   int exitCode = 0;
@@ -363,14 +375,7 @@ int Run(int argc, char** argv) {
     ReportFatal(host.get(), line.headless, saveError);
     exitCode = 1;
   }
-  if (remembers && gSoundMuted != mutedAtStart) {
-    settings.SetFlag("mute", gSoundMuted);
-    std::string problem;
-    if (!settings.Save(&problem)) {
-      std::fprintf(stderr, "morrowgate: cannot remember the sound setting in %s (%s)\n",
-                   settings.Path().c_str(), problem.c_str());
-    }
-  }
+  keepSettings();
   platform::SetLastSave(nullptr);
   std::fflush(stdout);
   platform::SetCurrentHost(nullptr);
