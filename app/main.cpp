@@ -48,12 +48,13 @@ bool ReadNumber(const std::string& text, long first, long last, long& number) {
   return !text.empty() && end != text.c_str() && *end == '\0' && number >= first && number <= last;
 }
 
-// "WxH", each from 1 to 16384.
+// "WxH", each from 1 to 8192: a larger window is no display's, and its
+// pictures alone would take gigabytes.
 bool ReadSize(const std::string& text, std::int32_t& width, std::int32_t& height) {
   const std::size_t x = text.find('x');
   long w = 0, h = 0;
-  if (x == std::string::npos || !ReadNumber(text.substr(0, x), 1, 16384, w) ||
-      !ReadNumber(text.substr(x + 1), 1, 16384, h)) {
+  if (x == std::string::npos || !ReadNumber(text.substr(0, x), 1, clsReplay::kLargestScreen, w) ||
+      !ReadNumber(text.substr(x + 1), 1, clsReplay::kLargestScreen, h)) {
     return false;
   }
   width = static_cast<std::int32_t>(w);
@@ -92,7 +93,7 @@ bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
       auto& shown = line.desktop.presentation;
       if (i + 1 < argc && argv[i + 1][0] != '-') {
         if (!ReadSize(argv[++i], shown.windowWidth, shown.windowHeight)) {
-          error = "--window takes a size such as 1280x720";
+          error = "--window takes a size such as 1280x720, at most 8192x8192";
           return false;
         }
       }
@@ -243,6 +244,17 @@ int Run(int argc, char** argv) {
     }
   }
 
+  // A recording that could not be kept is told before the game is played,
+  // not after.
+  if (!line.recordPath.empty()) {
+    try {
+      clsReplay::CheckRecordingPath(line.recordPath);
+    } catch (const GameError& e) {
+      std::fprintf(stderr, "morrowgate: %s\n", e.text.c_str());
+      return 1;
+    }
+  }
+
   std::unique_ptr<platform::Host> host;
   if (line.headless) {
     platform::HeadlessHost::Options options;
@@ -328,11 +340,23 @@ int Run(int argc, char** argv) {
     }
   };
 
+  // The sound setting, kept as the player left it: after every end, the
+  // orderly one and the one the window system cuts short.
+  const auto keepSettings = [&] {
+    if (!remembers || gSoundMuted == mutedAtStart) return;
+    settings.SetFlag("mute", gSoundMuted);
+    std::string problem;
+    if (!settings.Save(&problem)) {
+      std::fprintf(stderr, "morrowgate: cannot remember the sound setting in %s (%s)\n",
+                   settings.Path().c_str(), problem.c_str());
+    }
+  };
   // A run that the window system ends where no orderly shut-down can follow
   // keeps what an orderly one would.
   platform::SetLastSave([&] {
     if (options.saveHistory) SaveHistory();
     EndOfRun();
+    keepSettings();
   });
 
   int exitCode = 0;
@@ -355,14 +379,7 @@ int Run(int argc, char** argv) {
     ReportFatal(host.get(), line.headless, saveError);
     exitCode = 1;
   }
-  if (remembers && gSoundMuted != mutedAtStart) {
-    settings.SetFlag("mute", gSoundMuted);
-    std::string problem;
-    if (!settings.Save(&problem)) {
-      std::fprintf(stderr, "morrowgate: cannot remember the sound setting in %s (%s)\n",
-                   settings.Path().c_str(), problem.c_str());
-    }
-  }
+  keepSettings();
   platform::SetLastSave(nullptr);
   std::fflush(stdout);
   platform::SetCurrentHost(nullptr);

@@ -72,6 +72,17 @@ int main(int argc, char** argv) {
                             "left = J\nright = J\n# comment\nfly = X\ncharge J\ncharge =\r\n",
                             "up = NoSuchKey, W\ndown = Keypad 2,,\n"});
 
+  WriteTexts(
+      out / "replay",
+      {"morrowgate-replay 1\nseed 20261215\nscreen 1024 768\nreadme 0\nroster 2\n0 1 Imp 5.gif\n3 "
+       "2 Toad 10-1.gif\npictures 2\n6 8d1f0c5e2b3a4f60 1 Imp 5.gif\n-1 0000000000000000 2 Toad "
+       "10-1.gif\nframes 6\n\n27=80\n27=80 20=81\n\n27=0 20=0\n5a=1\n",
+       "morrowgate-replay 1\nseed 1\nscreen 640 480\nreadme 1\nroster 1\n0 "
+       "odd%25name%0D.gif\nframes 3\n\n\nff=ff\n",
+       "morrowgate-replay 1\nseed 18446744073709551615\nscreen 8192 8192\nreadme 0\nroster "
+       "0\npictures 0\nframes 2\n0=1 1=2 2=3\n0=0\n",
+       "morrowgate-replay 1\nseed 2\nscreen 1024 768\nreadme 0\nroster 1\n0 ../x.gif\nframes 0\n"});
+
   for (const char* target : {"picture", "strip", "picture_header"}) {
     const fs::path folder = out / target;
     fs::create_directories(folder);

@@ -1,5 +1,6 @@
 #include "game/modRoster.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -374,17 +375,32 @@ bool SaveHistory() {
 }
 
 std::string MonsterPicturePath(const std::string& pFileName) {
-  const std::size_t found = FindEntry(pFileName);
   const std::vector<std::string> folders = GameFolders::Current().monsterFolders;
-  if (found < gRosterPaths.size() && gRosterPaths.size() == gRoster.size()) {
-    const std::string& path = gRosterPaths[found];
-    // Only a listing of one of the game's Monsters folders that ends in this name.
+  // A listing of one of the game's Monsters folders whose file is named
+  // pFileName itself: "BigOgre.gif" ends in "Ogre.gif" but is another picture.
+  const auto listedAs = [&](const std::string& path) {
+    const std::size_t name = path.size() - std::min(path.size(), pFileName.size());
+    if (name == 0 || path[name - 1] != '/' ||
+        path.compare(name, pFileName.size(), pFileName) != 0) {
+      return false;
+    }
     for (const std::string& folder : folders) {
-      if (path.compare(0, folder.size(), folder) == 0 && path.size() > pFileName.size() &&
-          path.compare(path.size() - pFileName.size(), pFileName.size(), pFileName) == 0) {
-        return path;
+      if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+          path[folder.size()] == '/') {
+        return true;
       }
     }
+    return false;
+  };
+  const std::size_t found = FindEntry(pFileName);
+  if (found < gRosterPaths.size() && gRosterPaths.size() == gRoster.size() &&
+      listedAs(gRosterPaths[found])) {
+    return gRosterPaths[found];
+  }
+  // A roster put back from a replay lists other pictures, or the same in
+  // another order, than the folders' listing: the picture is found by name.
+  for (const std::string& path : gRosterPaths) {
+    if (listedAs(path)) return path;
   }
   return folders.front() + "/" + pFileName;
 }

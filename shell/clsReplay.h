@@ -8,20 +8,32 @@
 // header may list the monster pictures with their sizes and hashes, so that
 // playing against other pictures of the same names can be told; replays
 // written before that record load as well.
+//
+// A replay is read from a regular file or a pipe of at most kLargestFile
+// bytes, and its picture names stay inside the Monsters folders.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "game/RosterEntry.h"
+#include "shell/clsReplayFrames.h"
 
 class clsReplay {
  public:
-  using KeyTable = std::array<std::uint8_t, 256>;
+  using KeyTable = clsReplayFrames::KeyTable;
 
   static constexpr int kVersion = 1;
+  // An evening of play is a million frames, a few MB of text; a day of
+  // play with a key changed on every frame stays under 100 MB. Anything
+  // larger is not a recording, and the frames it would load are bounded
+  // by this too (they never take more memory than their text).
+  static constexpr std::int64_t kLargestFile = std::int64_t{256} << 20;
+  // The largest game screen a replay may ask for, as --window allows.
+  static constexpr std::int32_t kLargestScreen = 8192;
 
   // What tells one picture file from another of the same name.
   struct Picture {
@@ -40,16 +52,24 @@ class clsReplay {
   bool mReadmeShown = false;
   // The roster's pictures as they were; empty in older replays.
   std::vector<Picture> mPictures;
-  std::vector<KeyTable> mFrames;
+  clsReplayFrames mFrames;
 
   // The recorded pictures that differ from the files the game would load
   // now (pPathOf gives the path of a roster name), by name.
   std::vector<std::string> ChangedPictures(
       const std::function<std::string(const std::string&)>& pPathOf) const;
 
+  // Writes the replay atomically (a new file renamed over the old one).
   // Throws GameError with a clear text when the file cannot be written.
   void Save(const std::string& pPath) const;
+  // Makes sure a recording can be saved at pPath before any play: creates
+  // the file (an empty replay) or replaces it with its own bytes. Throws
+  // GameError with a clear text when it cannot.
+  static void CheckRecordingPath(const std::string& pPath);
   // Throws GameError with a clear text when the file cannot be read or is not
   // a replay of this version.
   void Load(const std::string& pPath);
+
+ private:
+  void Parse(const std::string& pPath, std::istream& pFile);
 };

@@ -18,11 +18,9 @@ void clsReplayHost::GetKeyboardState(std::uint8_t (&state)[256]) {
   std::uint8_t real[256];
   inner_.GetKeyboardState(real);
   if ((real[platform::vk::kEscape] & 0x80) != 0) gNextState = kStateQuitting;
-  if (mNext < mReplay.mFrames.size()) {
-    const clsReplay::KeyTable& table = mReplay.mFrames[mNext];
-    std::copy(table.begin(), table.end(), std::begin(state));
+  if (mReplay.mFrames.Next(mAt, mKeys)) {
+    std::copy(mKeys.begin(), mKeys.end(), std::begin(state));
   } else {
     std::fill(std::begin(state), std::end(state), 0);
   }
-  ++mNext;
 }

@@ -18,10 +18,13 @@ class clsReplayHost : public platform::ForwardingHost {
   void GetKeyboardState(std::uint8_t (&state)[256]) override;
 
   // Playing: every recorded frame has been handed out.
-  bool Exhausted() const { return mMode == Mode::Play && mNext >= mReplay.mFrames.size(); }
+  bool Exhausted() const { return mMode == Mode::Play && mAt.Frame >= mReplay.mFrames.size(); }
 
  private:
   clsReplay& mReplay;
   Mode mMode;
-  std::size_t mNext = 0;
+  // Playing: where the next frame stands and the keys as the last one left
+  // them.
+  clsReplayFrames::Position mAt;
+  clsReplay::KeyTable mKeys{};
 };

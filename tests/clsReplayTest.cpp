@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +76,19 @@ TEST(clsReplayTest, BrokenFilesAreRefusedWithAClearMessage) {
        "broken key change"},
       {"morrowgate-replay 1\nseed 1\nscreen 1024 768\nreadme 0\nroster 0\nframes 999999999999\n",
        "broken frame count"},
+      {"morrowgate-replay 1\nseed 1\nscreen 8193 768\n", "broken screen size"},
+      // Picture names that leave the Monsters folders.
+      {"morrowgate-replay 1\nseed 1\nscreen 1024 768\nreadme 0\nroster 1\n0 "
+       "../../../../../../dev/zero\nframes 0\n",
+       "names the picture '../../../../../../dev/zero', which is not inside the Monsters"},
+      {"morrowgate-replay 1\nseed 1\nscreen 1024 768\nreadme 0\nroster 1\n0 /dev/zero\nframes 0\n",
+       "names the picture '/dev/zero'"},
+      {"morrowgate-replay 1\nseed 1\nscreen 1024 768\nreadme 0\nroster 1\n0 sub/../../x.gif\n"
+       "frames 0\n",
+       "names the picture 'sub/../../x.gif'"},
+      {"morrowgate-replay 1\nseed 1\nscreen 1024 768\nreadme 0\nroster 1\n0 a.gif\npictures 1\n"
+       "3 0000000000000000 ..\nframes 0\n",
+       "names the picture '..'"},
   };
   const std::string path = (world.Folder() / "broken.replay").string();
   for (const auto& c : cases) {
@@ -104,7 +120,7 @@ TEST(clsReplayTest, AFrameCountBeyondTheFileIsRefusedBeforeMemoryIsSetAside) {
     replay.Load(path);
     ADD_FAILURE() << "accepted";
   } catch (const GameError& e) {
-    EXPECT_NE(e.text.find("ends before its last frame: it counts 50000000 frames in 8 bytes"),
+    EXPECT_NE(e.text.find("ends before its last frame: it counts 50000000 frames and holds 3"),
               std::string::npos)
         << e.text;
   }
@@ -129,6 +145,157 @@ TEST(clsReplayTest, AFrameCountBeyondTheFileIsRefusedBeforeMemoryIsSetAside) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 #endif
+}
+
+// A replay is read from a regular file or a pipe, within a size limit: a
+// device, a folder or a pipe that never ends is refused, never read for ever.
+TEST(clsReplayTest, OnlyFilesAndPipesAreReadAndWithinALimit) {
+  TestWorld world;
+  const std::string fifo = (world.Folder() / "fifo.replay").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* says;
+  } cases[] = {
+      {"/dev/zero", "could not be opened: it is not a regular file"},
+      {world.Folder().string(), "could not be opened: it is a folder"},
+      {fifo, "is not a Morrowgate replay"},  // a pipe with no writer ends at once
+  };
+  for (const auto& c : cases) {
+    clsReplay replay;
+    try {
+      replay.Load(c.path);
+      ADD_FAILURE() << "accepted: " << c.path;
+    } catch (const GameError& e) {
+      EXPECT_NE(e.text.find(c.says), std::string::npos) << e.text;
+    }
+  }
+
+  // A pipe that never ends stops at the limit with its reason. The test holds
+  // the pipe open for writing too, so that the reader never meets its end
+  // before the writer has come.
+  const int holder = ::open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(holder, 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int out = ::open(fifo.c_str(), O_WRONLY);
+    static const char header[] =
+        "morrowgate-replay 1\nseed 1\nscreen 64 64\nreadme 0\nroster 0\nframes 50000000\n";
+    if (::write(out, header, sizeof header - 1) < 0) ::_exit(1);
+    // Frames of long changes ("1=000...0"), so that the limit comes before
+    // the count of frames does.
+    const std::string frame = "1=" + std::string(60000, '0') + "\n";
+    while (::write(out, frame.data(), frame.size()) > 0) {
+    }
+    ::_exit(0);
+  }
+  clsReplay replay;
+  try {
+    replay.Load(fifo);
+    ADD_FAILURE() << "an endless pipe was accepted";
+  } catch (const GameError& e) {
+    EXPECT_NE(e.text.find("could not be read: it is larger than 256 MB"), std::string::npos)
+        << e.text;
+  }
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  ::close(holder);
+}
+
+// The frames are kept as their changes: a replay of a million frames, each
+// changing keys, takes a few MB, and a valid file of three million frames
+// loads under a memory limit of 512 MB; saved again it is the same file.
+TEST(clsReplayTest, FramesAreHeldCompactlyAndSaveAsTheyWere) {
+  clsReplay replay;
+  replay.mScreenWidth = 640;
+  replay.mScreenHeight = 480;
+  clsReplay::KeyTable keys{};
+  for (int frame = 0; frame < 1'000'000; ++frame) {
+    keys[vk::kRight] = frame % 2 != 0 ? 0x80 : 0;
+    keys[vk::kSpace] = frame % 3 == 0 ? 0x81 : 0;
+    replay.mFrames.push_back(keys);
+  }
+  EXPECT_EQ(replay.mFrames.size(), 1'000'000u);
+  EXPECT_LT(replay.mFrames.StreamBytes(), std::size_t{8} << 20);
+  EXPECT_EQ(replay.mFrames.back(), keys);
+
+  TestWorld world;
+  const std::string path = (world.Folder() / "long.replay").string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "morrowgate-replay 1\nseed 1\nscreen 640 480\nreadme 0\nroster 0\nframes 3000000\n"
+        << std::string(3'000'000 - 2, '\n') << "27=80\n27=0\n";
+  }
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{std::uint64_t{512} << 20, std::uint64_t{512} << 20};
+    ::setrlimit(RLIMIT_AS, &limit);
+    try {
+      clsReplay limited;
+      limited.Load(path);
+      ::_exit(limited.mFrames.size() == 3'000'000 ? 0 : 3);
+    } catch (...) {
+      ::_exit(2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+#endif
+  clsReplay loaded;
+  loaded.Load(path);
+  const std::string again = (world.Folder() / "again.replay").string();
+  loaded.Save(again);
+  const auto bytes = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(again), bytes(path));
+  // The key pressed in the frame before last is up again in the last one.
+  clsReplayFrames::Position at;
+  clsReplay::KeyTable table{};
+  std::size_t frames = 0;
+  std::size_t down = 0;
+  while (loaded.mFrames.Next(at, table)) {
+    ++frames;
+    down += table[0x27] != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(frames, 3'000'000u);
+  EXPECT_EQ(down, 1u);
+}
+
+// --record makes sure of its file before any play: a file it cannot write is
+// told at once, and an old recording keeps its bytes until the new one comes.
+TEST(clsReplayTest, ARecordingPathIsCheckedBeforePlay) {
+  TestWorld world;
+  const struct {
+    std::string path;
+    const char* says;
+  } refused[] = {
+      {(world.Folder() / "missing" / "game.replay").string(), "cannot be written ("},
+      {"/dev/full", "cannot be written: it is not a regular file"},
+      {world.Folder().string(), "cannot be written: it is a folder"},
+  };
+  for (const auto& c : refused) {
+    try {
+      clsReplay::CheckRecordingPath(c.path);
+      ADD_FAILURE() << "accepted: " << c.path;
+    } catch (const GameError& e) {
+      EXPECT_NE(e.text.find(c.says), std::string::npos) << e.text;
+      EXPECT_NE(e.text.find(c.path), std::string::npos) << e.text;
+    }
+  }
+  const std::string fresh = (world.Folder() / "fresh.replay").string();
+  clsReplay::CheckRecordingPath(fresh);
+  EXPECT_TRUE(fs::is_regular_file(fresh));
+  const std::string old = (world.Folder() / "old.replay").string();
+  std::ofstream(old, std::ios::binary) << "an old recording";
+  clsReplay::CheckRecordingPath(old);
+  std::ifstream in(old, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an old recording");
 }
 
 // A replay knows the pictures it was played with by name, size and hash, and

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # However the real program is ended from outside, it keeps what an orderly end
-# keeps: a closed terminal (SIGHUP) ends it in order, a lost display (the
-# window killed, the X server gone) saves History.ini and the recording before
-# the program ends with code 1, and a save that fails on a full disk ends it
-# with a non-zero code, telling which file and why, the old file whole.
+# keeps: a closed terminal (SIGHUP) ends it in order, while it plays, while it
+# is paused without the focus and while it shows a message; a signal's end
+# never waits for a key, even when its save fails; a lost display (the window
+# killed, the X server gone) saves History.ini, the recording and the sound
+# setting before the program ends with code 1, and a save that fails on a
+# full disk ends it with a non-zero code, telling which file and why, the old
+# file whole.
 # Usage: ends_test.sh path/to/morrowgate
 set -euo pipefail
 # shellcheck source=tests/x11_helpers.sh
@@ -45,17 +48,27 @@ window_shown() {
 # The game has drawn frames: a save now is one of a game under way.
 playing() { window_shown && [[ -s "$work/played.txt" ]]; }
 
-# start_game [prefix...]: runs the game in $work with a fresh stored history,
+# launch [prefix...]: runs the game in $work with a fresh stored history,
 # dumping its state every frame, and recording it when $record says so.
 record=(--record game.replay)
-start_game() {
-  rm -f "$work/History.ini" "$work/game.replay" "$work/played.txt" "$work/stderr"
-  printf '%s' "$stored" >"$work/History.ini"
+launch() {
+  rm -rf "$work/History.ini" "$work/game.replay" "$work/played.txt" "$work/stderr"
+  # With no stored history a folder stands in its place: it cannot be read.
+  if [[ -n "$stored" ]]; then printf '%s' "$stored" >"$work/History.ini"; else mkdir "$work/History.ini"; fi
   # Through pipes: a full disk of the game's own must not silence it.
   (cd "$work" && exec "$@" ./morrowgate "${record[@]}" --dump 1) \
     > >(cat >"$work/played.txt") 2> >(cat >"$work/stderr") &
   pid=$!
+}
+# start_game [prefix...]: launch, then wait until the game plays.
+start_game() {
+  launch "$@"
   wait_until 30 playing || fail "the game did not start within 30 s"
+}
+# told TEXT: the game has said TEXT on stderr (its window shows it too).
+told() {
+  running || fail "the program ended before it said: $1"
+  grep -q "$1" "$work/stderr"
 }
 
 # wait_for_end HOW: waits for the program to end and sets $code to its exit code.
@@ -82,13 +95,81 @@ wait_for_end SIGHUP
 [[ "$code" == 0 ]] || fail "exit code $code after SIGHUP"
 expect_saved SIGHUP
 
-# The window killed through the window system: the connection to the display breaks.
+# A closed terminal while the game waits, unfocused, in its pause.
 start_game
+root="$(xwininfo -root | awk '/Window id:/ {print $4}')"
+xdotool windowfocus --sync "$window"
+xdotool windowfocus --sync "$root"
+# Paused once no frame arrives for a whole second.
+last=-1
+paused() {
+  running || fail "the program ended while unfocused"
+  local now
+  now="$(wc -l <"$work/played.txt")"
+  [[ "$now" == "$last" ]] && return 0
+  last="$now"
+  sleep 1
+  return 1
+}
+wait_until 60 paused || fail "the game goes on without the focus"
+kill -HUP "$pid"
+wait_for_end "SIGHUP in the pause"
+[[ "$code" == 0 ]] || fail "exit code $code after SIGHUP in the pause"
+expect_saved "SIGHUP in the pause"
+
+# A closed terminal while an error waits in the game's own window (there is
+# no desktop to show a message box): a picture whose name makes no sense (an
+# empty movement part) ends the game, after its history is saved.
+rm "$work/Monsters"
+mkdir "$work/Monsters"
+cp "$(dirname "$program")/Monsters/$(ls "$(dirname "$program")/Monsters" | head -n 1)" \
+  "$work/Monsters/1 Bad  .gif"
+stored=$'gone.gif,5\r\n'
+launch
+wait_until 30 told "makes no sense" || fail "no word of the picture that makes no sense"
+wait_until 30 window_shown || fail "the message was not shown"
+kill -HUP "$pid"
+wait_for_end "SIGHUP with a message shown"
+[[ "$code" == 1 ]] || fail "exit code $code after SIGHUP with an error shown"
+expect_saved "SIGHUP with a message shown"
+rm -rf "$work/Monsters"
+ln -s "$(dirname "$program")/Monsters" "$work/Monsters"
+stored=$'gone.gif,5\r\n'
+
+# SIGTERM with a save that cannot be made (History.ini unreadable, so this
+# run's defeats are not kept): the end tells it on stderr and waits for
+# nobody, and the recording is written.
+stored=""
+launch
+wait_until 30 told "could not read the defeat history" ||
+  fail "no word of the unreadable history"
+# The focus went to the root window in the pause above: the message's window
+# takes it back for its key.
+wait_until 30 window_shown || fail "the message was not shown"
+xdotool windowfocus --sync "$window"
+hold_keys_until "$pid" 30 Return playing || fail "the message at start-up did not give way"
+kill -TERM "$pid"
+wait_for_end "SIGTERM with a failing save"
+[[ "$code" == 1 ]] || fail "exit code $code after SIGTERM with a failing save"
+grep -q "defeats of this run were not saved" "$work/stderr" || fail "the failed save was not told"
+[[ -s "$work/game.replay" ]] || fail "the recording was not saved after SIGTERM"
+stored=$'gone.gif,5\r\n'
+
+# The window killed through the window system: the connection to the display
+# breaks. The sound switched off with M is kept, as an orderly end keeps it.
+export XDG_CONFIG_HOME="$work/config"
+start_game
+mark="$(wc -l <"$work/played.txt")"
+frames_on() { (($(wc -l <"$work/played.txt") > mark + 20)); }
+hold_keys_until "$pid" 30 m frames_on || fail "the game did not see M"
 xdotool windowkill "$window"
 wait_for_end "the window was killed"
 [[ "$code" == 1 ]] || fail "exit code $code after the window was killed"
 grep -q "connection to the display" "$work/stderr" || fail "no word of the lost display"
 expect_saved "the window was killed"
+grep -q "^mute = yes" "$work/config/morrowgate/settings.ini" 2>/dev/null ||
+  fail "the sound setting was not kept after the window was killed"
+unset XDG_CONFIG_HOME
 
 # The X server goes away under the game.
 numberFile="$work/display"

@@ -285,6 +285,22 @@ TEST_F(RosterTest, PicturesOfTheSameNameAreEachFoughtOnceAndKeepTheirOwnCounts) 
   }
 }
 
+// A replay puts back the roster it was recorded with, in its own order, over
+// the folders' listing: every name still builds the picture of that very
+// name, never one whose name merely ends in it.
+TEST_F(RosterTest, ARosterPutBackFromAReplayBuildsThePicturesItNames) {
+  Pictures({"BigOgre.gif", "Ogre.gif", "sub/Imp.gif"});
+  LoadRoster();
+  gRoster = {{"Ogre.gif", 0}, {"Imp.gif", 0}, {"BigOgre.gif", 0}};
+  const fs::path monsters = root_ / "Monsters";
+  EXPECT_EQ(fs::path(MonsterPicturePath("Ogre.gif")), monsters / "Ogre.gif");
+  EXPECT_EQ(fs::path(MonsterPicturePath("Imp.gif")), monsters / "sub/Imp.gif");
+  EXPECT_EQ(fs::path(MonsterPicturePath("BigOgre.gif")), monsters / "BigOgre.gif");
+  // A name the folders do not hold is looked for where it would be.
+  gRoster = {{"Ogre.gif", 0}, {"Gone.gif", 0}};
+  EXPECT_EQ(fs::path(MonsterPicturePath("Gone.gif")), monsters / "Gone.gif");
+}
+
 TEST_F(RosterTest, AHistoryOfPicturesOfTheSameNameWrittenBeforeReadsAsItAlwaysDid) {
   Pictures({"Ogre.gif", "sub/ogre.gif", "b.gif"});
   History("Ogre.gif,1\r\nOGRE.gif,0\r\nb.gif,2\r\n");

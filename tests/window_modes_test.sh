@@ -84,6 +84,9 @@ $(cat "$work/refused")"
 refused "no display 1" --display 1
 refused "--scale needs 1 to 8" --scale 9
 refused "--window takes a size" --window 800
+refused "at most 8192x8192" --window 16384x16384
+refused "game.replay' cannot be written (" --record missing/game.replay
+refused "cannot be written: it is not a regular file" --record /dev/full
 
 # --scale 2: a game screen of half the display each way, shown full screen.
 (cd "$work" && exec ./morrowgate --scale 2 --verbose >/dev/null 2>"$work/stderr") &

@@ -246,10 +246,7 @@ void SdlHost::DoEvents() {
     for (int i = 0; i < count; ++i) Handle(events[i]);
     if (count < kEventBatch) break;
   }
-  if (gHangUp) {
-    gHangUp = 0;
-    RequestClose();
-  }
+  TakeHangUp();
   // Start on the playing controller pauses the game, and Start again goes on.
   if (gamepads_->Update(ClockNow(), Keys())) padPaused_ = true;
   if (windowShown_ && Paused()) PauseWhileInactive();
@@ -267,16 +264,29 @@ void SdlHost::PauseWhileInactive() {
   if (padPaused_) Keys().ReleaseAll();
   while (windowShown_ && Paused() && QuitRequested() == closeWaiting) {
     // A long timeout rather than none: some of the window system's changes
-    // (a focus that comes back) are only reported when events are pumped.
+    // (a focus that comes back) are only reported when events are pumped,
+    // and a closed terminal is seen within it.
     if (SDL_WaitEventTimeout(&event, kPausedPumpMs) != 0) Handle(event);
+    if (TakeHangUp()) break;
   }
   pausedDays_ += Now() - pauseStart;
   presenter_->Invalidate();
 }
 
+bool SdlHost::TakeHangUp() {
+  if (!gHangUp) return false;
+  gHangUp = 0;
+  endedFromOutside_ = true;
+  RequestClose();
+  return true;
+}
+
 void SdlHost::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
+      // SDL turns SIGTERM and SIGINT into this; the window's own close
+      // button comes as a window event.
+      endedFromOutside_ = true;
       RequestClose();
       break;
     case SDL_WINDOWEVENT:
@@ -403,7 +413,11 @@ void SdlHost::LoadInputSettings(const std::string& folder, std::vector<std::stri
 void SdlHost::MessageBox(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
-  if (gDisplayLost) return;
+  // An end that came from outside (a signal, a lost display) must finish
+  // before whatever comes next (the SIGKILL after a logout), so it waits for
+  // nobody: the message stays on stderr. Once the display is gone no box
+  // can be shown anyway.
+  if (gDisplayLost || endedFromOutside_) return;
   SDL_Window* window = presenter_->Window();
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, text.c_str(),
                                windowShown_ ? window : nullptr) == 0) {
@@ -414,8 +428,9 @@ void SdlHost::MessageBox(const std::string& text) {
     presenter_->Invalidate();
     presenter_->Present(where, pixels);
   };
-  SdlMessageScreen::Show(window, presenter_->GameWidth(), presenter_->GameHeight(), present,
-                         kTitle, text);
+  // A closed terminal ends the message as it ends the game.
+  SdlMessageScreen::Show(window, presenter_->GameWidth(), presenter_->GameHeight(), present, kTitle,
+                         text, [this] { return TakeHangUp(); });
   presenter_->Invalidate();
   if (windowShown_) {
     Present();

@@ -78,12 +78,16 @@ class SdlHost final : public HostBase {
   // Waits on events, without frames, until the window is active again or a
   // close request comes.
   void PauseWhileInactive();
+  // A closed terminal (SIGHUP) seen: the game is asked to close, as at
+  // SIGTERM. True when there was one.
+  bool TakeHangUp();
   void Present();
   void SaveScreenshot();
   bool InsideView(std::int32_t x, std::int32_t y) const;
 
   bool started_ = false;
   bool catchingEnds_ = false;
+  bool endedFromOutside_ = false;  // by a signal: nobody may be there to answer
   PreciseClock clock_;
   std::unique_ptr<SdlPresenter> presenter_;
   bool windowShown_ = false;

@@ -108,9 +108,9 @@ bool Dismisses(const SDL_Event& event) {
 
 }  // namespace
 
-bool SdlMessageScreen::Show(SDL_Window* window, std::int32_t screenWidth,
-                            std::int32_t screenHeight, const Presenter& present,
-                            const std::string& title, const std::string& text) {
+bool SdlMessageScreen::Show(SDL_Window* window, std::int32_t screenWidth, std::int32_t screenHeight,
+                            const Presenter& present, const std::string& title,
+                            const std::string& text, const std::function<bool()>& giveWay) {
   if (window == nullptr) return false;
   const Panel panel(screenWidth, screenHeight, title, text);
   const gdi::PixelView pixels = panel.Pixels();
@@ -127,6 +127,7 @@ bool SdlMessageScreen::Show(SDL_Window* window, std::int32_t screenWidth,
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEBUTTONUP);
   for (;;) {
+    if (giveWay && giveWay()) break;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kWaitSliceMs) == 0) continue;
     if (Dismisses(event)) {

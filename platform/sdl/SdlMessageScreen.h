@@ -24,12 +24,13 @@ class SdlMessageScreen {
   using Presenter = std::function<void(const HostBase::ViewRect&, const gdi::PixelView&)>;
 
   // Shows the text in a box in the middle of the game screen until a key is
-  // pressed, the mouse is clicked or the window is asked to close (that
-  // request stays pending for the game). The window is shown for it; what it
-  // showed before is the caller's to put back. False when nothing could be
-  // shown at all.
+  // pressed, the mouse is clicked, the window is asked to close (that
+  // request stays pending for the game) or giveWay, asked a few times a
+  // second, says true. The window is shown for it; what it showed before is
+  // the caller's to put back. False when nothing could be shown at all.
   static bool Show(SDL_Window* window, std::int32_t screenWidth, std::int32_t screenHeight,
-                   const Presenter& present, const std::string& title, const std::string& text);
+                   const Presenter& present, const std::string& title, const std::string& text,
+                   const std::function<bool()>& giveWay = nullptr);
 };
 
 }  // namespace platform
