@@ -27,6 +27,7 @@ const ModifierPair* PairOf(std::uint8_t code) {
 void KeyTable::GoDown(std::uint8_t code) {
   if (state_[code] & kDown) return;
   state_[code] = static_cast<std::uint8_t>((state_[code] ^ kToggle) | kDown);
+  wentDown_[code] = true;
 }
 
 void KeyTable::GoUp(std::uint8_t code) {
@@ -61,14 +62,20 @@ void KeyTable::ReleaseAll() {
   for (std::uint8_t& byte : state_) byte &= static_cast<std::uint8_t>(~kDown);
   std::memset(padHolds_, 0, sizeof padHolds_);
   std::memset(keyboardHolds_, 0, sizeof keyboardHolds_);
+  // Everything goes up at once, taps not yet read included.
+  std::memset(wentDown_, 0, sizeof wentDown_);
 }
 
 bool KeyTable::Holds(std::uint8_t code, Source source) const {
   return source == Source::Pad ? padHolds_[code] : keyboardHolds_[code] > 0;
 }
 
-void KeyTable::Read(std::uint8_t (&state)[256]) const {
-  std::memcpy(state, state_, sizeof state_);
+void KeyTable::Read(std::uint8_t (&state)[256]) {
+  // Why: docs/BEHAVIOUR.md#input-taps-count
+  for (int code = 0; code < 256; ++code) {
+    state[code] = wentDown_[code] ? static_cast<std::uint8_t>(state_[code] | kDown) : state_[code];
+  }
+  std::memset(wentDown_, 0, sizeof wentDown_);
 }
 
 void KeyTable::Write(const std::uint8_t (&state)[256]) {
@@ -76,6 +83,7 @@ void KeyTable::Write(const std::uint8_t (&state)[256]) {
   // A written key is held by nobody: the next release of any source lets it go.
   std::memset(padHolds_, 0, sizeof padHolds_);
   std::memset(keyboardHolds_, 0, sizeof keyboardHolds_);
+  std::memset(wentDown_, 0, sizeof wentDown_);
 }
 
 }  // namespace platform

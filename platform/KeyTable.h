@@ -7,7 +7,9 @@
 // same table: a key is down while either source holds it, so letting go on one
 // never releases what the other still holds. Several keyboard keys may give
 // one code (keys.ini's `jump = K, Space`): the code is down while any of them
-// is.
+// is. The game reads the table once a frame; a key that went down since the
+// last read shows down in the next read even when it is up again by then, so
+// that a tap quicker than a frame is one frame down and up in the next.
 
 #include <cstdint>
 
@@ -32,8 +34,11 @@ class KeyTable {
   // Whether the source holds the code now.
   bool Holds(std::uint8_t code, Source source) const;
 
+  // The table as the key events left it.
   std::uint8_t State(std::uint8_t code) const { return state_[code]; }
-  void Read(std::uint8_t (&state)[256]) const;
+  // The game's once-a-frame read: the table, with every key that went down
+  // since the previous read shown down. Starts the next frame's count.
+  void Read(std::uint8_t (&state)[256]);
   void Write(const std::uint8_t (&state)[256]);
 
  private:
@@ -42,6 +47,7 @@ class KeyTable {
   std::uint8_t state_[256] = {};
   bool padHolds_[256] = {};
   std::uint16_t keyboardHolds_[256] = {};  // keyboard keys down that give the code
+  bool wentDown_[256] = {};                // since the last Read
 };
 
 }  // namespace platform

@@ -176,6 +176,51 @@ TEST(SdlGamepadsTest, TheNextControllerTakesOverWhenTheFirstGoes) {
   EXPECT_EQ(Held(bench.keys), std::set<std::uint8_t>{vk::kX});
 }
 
+// A button pressed and let go between two frames is down for one frame, as a
+// key tapped on the keyboard is; two such taps of Back end the game.
+TEST(SdlGamepadsTest, AButtonTappedBetweenTwoFramesIsDownForOneFrame) {
+  PadBench bench;
+  auto pad = V::Gamepad();
+  if (!pad) GTEST_SKIP() << "SDL has no virtual gamepads here";
+  bench.Poll();
+  std::uint8_t state[256];
+  bench.keys.Read(state);
+  const auto tap = [&](int button) {
+    pad->SetButton(button, true);
+    bench.pads.PumpDeviceEvents(bench.keys);  // SDL sees it go down...
+    pad->SetButton(button, false);
+    bench.Poll();  // ...and up again by the frame's poll
+    bench.keys.Read(state);
+  };
+  const struct {
+    int button;
+    std::uint8_t code;
+  } cases[] = {{V::kA, vk::kSpace}, {V::kX, vk::kX}, {V::kB, vk::kZ}, {V::kDpadLeft, vk::kLeft}};
+  for (const auto& c : cases) {
+    tap(c.button);
+    EXPECT_EQ(state[c.code] & KeyTable::kDown, KeyTable::kDown) << int{c.code};
+    bench.Poll();
+    bench.keys.Read(state);
+    EXPECT_EQ(state[c.code] & KeyTable::kDown, 0) << int{c.code} << " in the next frame";
+  }
+  // Tapped in two frames running: down in both, a new press in the second.
+  tap(V::kA);
+  const std::uint8_t first = state[vk::kSpace];
+  tap(V::kA);
+  EXPECT_EQ(first & KeyTable::kDown, KeyTable::kDown);
+  EXPECT_EQ(state[vk::kSpace] & KeyTable::kDown, KeyTable::kDown);
+  EXPECT_NE(state[vk::kSpace], first) << "no new press";
+  bench.Poll();
+
+  tap(V::kBack);
+  EXPECT_EQ(state[vk::kEscape] & KeyTable::kDown, 0) << "a first Back ends nothing";
+  tap(V::kBack);
+  EXPECT_EQ(state[vk::kEscape] & KeyTable::kDown, KeyTable::kDown) << "the second is Escape";
+  bench.Poll();
+  bench.keys.Read(state);
+  EXPECT_EQ(state[vk::kEscape] & KeyTable::kDown, 0);
+}
+
 // A whole game, once on the keyboard and once on a pad, with the same bot
 // choosing the controls each frame: the two must be the same game.
 enum Control { kRun, kClimb, kJump, kHold, kCharge, kChargeByTrigger };

@@ -116,6 +116,61 @@ TEST(KeyTableTest, KeyboardAndPadHoldAKeyTogether) {
   EXPECT_EQ(keys.State(vk::kRight), 0x81);
 }
 
+// The game reads the table once a frame: what each read shows when the key
+// moves between reads. A tap quicker than a frame is down for one read.
+TEST(KeyTableTest, ATapBetweenTwoReadsIsDownForOneRead) {
+  struct Frame {
+    std::vector<Op> before;  // what the key does before this frame's read
+    std::uint8_t read;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Frame> frames;
+  };
+  using enum Op;
+  const Case cases[] = {
+      {"tapped", {{{Press, Release}, 0x81}, {{}, 0x01}, {{}, 0x01}}},
+      {"tapped twice", {{{Press, Release, Press, Release}, 0x80}, {{}, 0x00}}},
+      {"tapped, then held", {{{Press, Release, Press}, 0x80}, {{}, 0x80}, {{Release}, 0x00}}},
+      {"held across reads", {{{Press}, 0x81}, {{Repeat}, 0x81}, {{Release}, 0x01}, {{}, 0x01}}},
+      {"held, let go and pressed again", {{{Press}, 0x81}, {{Release, Press}, 0x80}, {{}, 0x80}}},
+      {"held, then tapped again", {{{Press}, 0x81}, {{Release, Press, Release}, 0x80}, {{}, 0x00}}},
+      {"tapped, then the focus lost", {{{Press, Release, ReleaseAll}, 0x01}, {{}, 0x01}}},
+      {"held, then the focus lost", {{{Press}, 0x81}, {{ReleaseAll}, 0x01}}},
+  };
+  for (const Case& c : cases) {
+    KeyTable keys;
+    int frame = 0;
+    for (const Frame& f : c.frames) {
+      for (const Op op : f.before) {
+        if (op == Press || op == Repeat) keys.Press(vk::kLetterA, op == Repeat);
+        if (op == Release) keys.Release(vk::kLetterA);
+        if (op == ReleaseAll) keys.ReleaseAll();
+      }
+      std::uint8_t state[256];
+      keys.Read(state);
+      EXPECT_EQ(state[vk::kLetterA], f.read) << c.name << ", read " << ++frame;
+    }
+  }
+
+  // A tap of one Shift key holds the shared Shift code for the same read, and
+  // a tap on the pad counts as one on the keyboard.
+  KeyTable keys;
+  keys.Press(160);
+  keys.Release(160);
+  keys.Press(vk::kSpace, false, KeyTable::Source::Pad);
+  keys.Release(vk::kSpace, KeyTable::Source::Pad);
+  std::uint8_t state[256];
+  keys.Read(state);
+  EXPECT_EQ(state[160], 0x81);
+  EXPECT_EQ(state[16], 0x81);
+  EXPECT_EQ(state[vk::kSpace], 0x81);
+  keys.Read(state);
+  EXPECT_EQ(state[160], 0x01);
+  EXPECT_EQ(state[16], 0x01);
+  EXPECT_EQ(state[vk::kSpace], 0x01);
+}
+
 // SDL scancodes as plain numbers: the place of a key on a US QWERTY keyboard.
 TEST(SdlKeyMapTest, KeysAreReadByTheirPlace) {
   struct Case {

@@ -26,7 +26,8 @@ TEST(clsKeyboardTest, EdgeDetectionTable) {
       {"held", true, Between::Nothing, true, false, false},
       {"released and pressed again", true, Between::ReleasePress, true, true, false},
       {"released", true, Between::Release, false, false, true},
-      {"tapped between two frames", false, Between::PressRelease, false, false, true},
+      {"tapped between two frames: down for one frame", false, Between::PressRelease, true, true,
+       false},
   };
   for (const EdgeCase& c : cases) {
     TestWorld world;

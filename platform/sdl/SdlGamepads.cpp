@@ -54,7 +54,11 @@ void SdlGamepads::Open(int deviceIndex) {
 void SdlGamepads::Close(std::int32_t id, KeyTable& keys) {
   for (auto pad = pads_.begin(); pad != pads_.end(); ++pad) {
     if (pad->id != id) continue;
-    if (pad == pads_.begin()) padKeys_.ReleaseAll(keys);
+    if (pad == pads_.begin()) {
+      padKeys_.ReleaseAll(keys);
+      pressedSincePoll_ = 0;
+      downAtLastPoll_ = 0;
+    }
     SDL_GameControllerClose(pad->controller);
     pads_.erase(pad);
     return;
@@ -67,6 +71,10 @@ void SdlGamepads::Handle(const SDL_Event& event, KeyTable& keys) {
     Open(event.cdevice.which);
   } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
     Close(event.cdevice.which, keys);
+  } else if (event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.which == PlayingId() &&
+             event.cbutton.button < 32) {
+    // Why: docs/BEHAVIOUR.md#input-taps-count
+    pressedSincePoll_ |= 1u << event.cbutton.button;
   }
 }
 
@@ -74,11 +82,30 @@ void SdlGamepads::PumpDeviceEvents(KeyTable& keys) {
   if (!started_) return;
   SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERDEVICEADDED,
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
                         SDL_CONTROLLERDEVICEREMOVED) > 0) {
     Handle(event, keys);
   }
 }
+
+namespace {
+
+void SetButtons(PadState& state, std::uint32_t down) {
+  const auto held = [down](SDL_GameControllerButton button) {
+    return ((down >> button) & 1u) != 0;
+  };
+  state.a = held(SDL_CONTROLLER_BUTTON_A);
+  state.b = held(SDL_CONTROLLER_BUTTON_B);
+  state.x = held(SDL_CONTROLLER_BUTTON_X);
+  state.back = held(SDL_CONTROLLER_BUTTON_BACK);
+  state.start = held(SDL_CONTROLLER_BUTTON_START);
+  state.dpadUp = held(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  state.dpadDown = held(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  state.dpadLeft = held(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  state.dpadRight = held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+}
+
+}  // namespace
 
 std::int32_t SdlGamepads::PlayingId() const {
   return pads_.empty() ? -1 : pads_.front().id;
@@ -87,26 +114,30 @@ std::int32_t SdlGamepads::PlayingId() const {
 bool SdlGamepads::Update(std::int32_t nowMs, KeyTable& keys) {
   if (pads_.empty()) return false;
   SDL_GameController* pad = pads_.front().controller;
-  const auto axis = [pad](SDL_GameControllerAxis which) {
-    return SDL_GameControllerGetAxis(pad, which);
-  };
-  const auto down = [pad](SDL_GameControllerButton which) {
-    return SDL_GameControllerGetButton(pad, which) != 0;
-  };
+  // Why: docs/BEHAVIOUR.md#input-taps-count
+  const std::uint32_t pressed = pressedSincePoll_;
+  pressedSincePoll_ = 0;
+  std::uint32_t down = pressed;
+  for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX && button < 32; ++button) {
+    if (SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(button)) != 0) {
+      down |= 1u << button;
+    }
+  }
+  // Pressed since the last poll while down at it: let go and pressed again
+  // in between, which is a new press.
+  const std::uint32_t pressedAgain = pressed & downAtLastPoll_;
+  downAtLastPoll_ = down;
   PadState state;
-  state.leftX = axis(SDL_CONTROLLER_AXIS_LEFTX);
-  state.leftY = axis(SDL_CONTROLLER_AXIS_LEFTY);
-  state.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-  state.a = down(SDL_CONTROLLER_BUTTON_A);
-  state.b = down(SDL_CONTROLLER_BUTTON_B);
-  state.x = down(SDL_CONTROLLER_BUTTON_X);
-  state.back = down(SDL_CONTROLLER_BUTTON_BACK);
-  state.start = down(SDL_CONTROLLER_BUTTON_START);
-  state.dpadUp = down(SDL_CONTROLLER_BUTTON_DPAD_UP);
-  state.dpadDown = down(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-  state.dpadLeft = down(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-  state.dpadRight = down(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-  return padKeys_.Update(state, nowMs, keys);
+  state.leftX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+  state.leftY = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+  state.rightTrigger = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+  bool pause = false;
+  if (pressedAgain != 0) {
+    SetButtons(state, down & ~pressedAgain);
+    pause = padKeys_.Update(state, nowMs, keys);
+  }
+  SetButtons(state, down);
+  return padKeys_.Update(state, nowMs, keys) || pause;
 }
 
 }  // namespace platform

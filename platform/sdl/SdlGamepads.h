@@ -31,13 +31,16 @@ class SdlGamepads {
   // Adds the mappings of a gamecontrollerdb.txt; a missing file adds none
   // and says nothing, a broken one adds a message.
   void AddMappings(const std::string& path, std::vector<std::string>& messages);
-  // Controllers coming and going; other events are not looked at.
+  // Controllers coming and going, and the buttons pressed on the one that
+  // plays; other events are not looked at.
   void Handle(const SDL_Event& event, KeyTable& keys);
   // For a program without a window of its own (tests): reads SDL's pending
-  // controller arrivals and departures, leaving other events queued.
+  // controller events, leaving other events queued.
   void PumpDeviceEvents(KeyTable& keys);
-  // Once per frame, after the events: the playing controller's keys. True
-  // when its Start button asks for a pause.
+  // Once per frame, after the events: the playing controller's keys. A button
+  // pressed since the last poll counts as down in this one, even when it is
+  // up again by now, and as a new press when it was down at the last poll.
+  // True when its Start button asks for a pause.
   bool Update(std::int32_t nowMs, KeyTable& keys);
 
   // The SDL instance id of the controller that plays, -1 when none does.
@@ -54,6 +57,9 @@ class SdlGamepads {
 
   bool started_ = false;
   std::vector<Pad> pads_;  // in the order they were connected
+  // A bit per button of the playing controller.
+  std::uint32_t pressedSincePoll_ = 0;
+  std::uint32_t downAtLastPoll_ = 0;
   PadKeys padKeys_;
 };
 

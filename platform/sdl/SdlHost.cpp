@@ -342,10 +342,14 @@ void SdlHost::Handle(const SDL_Event& event) {
       if (gamepads_->PlayingId() < 0) padPaused_ = false;
       break;
     case SDL_CONTROLLERBUTTONDOWN:
+      // The Start that ends a pause is no press for the game: it would pause
+      // again at once.
       if (padPaused_ && event.cbutton.button == SDL_CONTROLLER_BUTTON_START &&
           event.cbutton.which == gamepads_->PlayingId()) {
         padPaused_ = false;
+        break;
       }
+      gamepads_->Handle(event, Keys());
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT && InsideView(event.button.x, event.button.y)) {
