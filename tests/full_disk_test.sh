@@ -48,7 +48,13 @@ cp -a "$disk/." "$work/kept/"
 # Nothing more fits.
 dd if=/dev/zero of="$disk/filler" bs=1k 2>/dev/null || true
 sync
-listing() { (cd "$disk" && find . -printf '%y %P %s\n' | LC_ALL=C sort); }
+# The sound server's client keeps a link of its own under the config folder,
+# whatever the disk holds: that is not the game's file. A folder's size on a
+# tmpfs counts its entries, so only files give theirs.
+listing() {
+  (cd "$disk" && find . -path ./config/pulse -prune -o -type d -printf '%y %P\n' -o \
+    -printf '%y %P %s\n' | LC_ALL=C sort)
+}
 full="$(listing)"
 
 kept_whole() {
