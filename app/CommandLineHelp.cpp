@@ -24,10 +24,12 @@ constexpr Entry kOptions[] = {
     {"--dump N", "print the game's state every N frames and at the end"},
     {"--fullscreen", "borderless full screen on the desktop (the default)"},
     {"--window [WxH]",
-     "in a resizable window, by default three quarters of the display each way"},
+     "in a resizable window, by default three quarters of the display each way; the game "
+     "screen is the window's size (at least 640x480)"},
     {"--display N", "open on display N (counted from 0) and take that display's size"},
     {"--scale N",
-     "a game screen 1/N of the display each way, every game pixel shown as N x N (1 to 8); "
+     "a game screen 1/N of the display or window each way, every game pixel shown as N x N "
+     "(1 to 8, leaving at least 640x480); "
      "chosen by itself on displays wider than 2560 pixels"},
     {"--no-pause", "keep playing while the window is minimised or without the focus"},
     {"--mute", "start with the sound off (M turns it on)"},

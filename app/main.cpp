@@ -62,6 +62,12 @@ bool ReadSize(const std::string& text, std::int32_t& width, std::int32_t& height
   return true;
 }
 
+// The smallest game screen, which --window and --scale may not go below.
+constexpr std::int32_t kSmallestWidth = platform::SdlPresenter::kSmallestGameWidth;
+constexpr std::int32_t kSmallestHeight = platform::SdlPresenter::kSmallestGameHeight;
+constexpr char kSmallestSize[] = "640x480";
+static_assert(kSmallestWidth == 640 && kSmallestHeight == 480, "kSmallestSize says otherwise");
+
 bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -96,6 +102,11 @@ bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
           error = "--window takes a size such as 1280x720, at most 8192x8192";
           return false;
         }
+        if (shown.windowWidth < kSmallestWidth || shown.windowHeight < kSmallestHeight) {
+          error = std::string("--window needs at least ") + kSmallestSize +
+                  ", the smallest game screen";
+          return false;
+        }
       }
     } else if (argument == "--fullscreen") {
       line.desktop.presentation.windowed = false;
@@ -126,6 +137,16 @@ bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
       error = "unknown argument '" + argument + "'";
       return false;
     }
+  }
+  // The game screen is the window's size divided by the scale.
+  const auto& shown = line.desktop.presentation;
+  if (shown.windowed && shown.windowWidth > 0 && shown.scale > 1 &&
+      (shown.windowWidth / shown.scale < kSmallestWidth ||
+       shown.windowHeight / shown.scale < kSmallestHeight)) {
+    error = "--scale " + std::to_string(shown.scale) + " makes the " +
+            std::to_string(shown.windowWidth) + "x" + std::to_string(shown.windowHeight) +
+            " window a game screen smaller than " + kSmallestSize;
+    return false;
   }
   if (!line.recordPath.empty() && !line.replayPath.empty()) {
     error = "--record and --replay cannot be used together";

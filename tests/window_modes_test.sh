@@ -4,7 +4,8 @@
 # makes it cover the screen and brings the window back, and so does F11. With
 # the window unfocused for 3 s the game's state does not advance and it uses
 # less than 2 % of a core; focused again, it goes on. --scale 2 halves the game
-# screen; a display that is not there and a bad scale or size are refused.
+# screen; a display that is not there and a bad scale or size (one under the
+# smallest game screen too) are refused.
 # Usage: window_modes_test.sh path/to/morrowgate
 set -euo pipefail
 # shellcheck source=tests/x11_helpers.sh
@@ -87,6 +88,7 @@ refused "--window takes a size" --window 800
 refused "at most 8192x8192" --window 16384x16384
 refused "game.replay' cannot be written (" --record missing/game.replay
 refused "cannot be written: it is not a regular file" --record /dev/full
+refused "--window needs at least 640x480" --window 600x400
 
 # --scale 2: a game screen of half the display each way, shown full screen.
 (cd "$work" && exec ./morrowgate --scale 2 --verbose >/dev/null 2>"$work/stderr") &

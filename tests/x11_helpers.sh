@@ -65,9 +65,10 @@ running() { [[ -n "${pid:-}" ]] && kill -0 "$pid" 2>/dev/null; }
 stopped() { ! running; }
 
 # game_windows PID: the windows titled "Morrowgate" of process PID, as it is
-# now. A message box carries the same title, so there may be more than one.
+# now (paused for a lost focus, "Morrowgate (Paused)"). A message box carries
+# the same title, so there may be more than one.
 game_windows() {
-  xdotool search --all --pid "$1" --name '^Morrowgate$' 2>/dev/null || true
+  xdotool search --all --pid "$1" --name '^Morrowgate( \(Paused\))?$' 2>/dev/null || true
 }
 
 # window_geometry WINDOW: "x y width height map-state" of WINDOW; fails when

@@ -35,6 +35,8 @@ constexpr char kWindowIcon[] = "/images/Icon.png";
 constexpr double kUnixEpochDays = 25569.0;
 constexpr int kEventBatch = 64;
 constexpr int kPausedPumpMs = 250;
+constexpr char kPausedTitle[] = "Morrowgate (Paused)";
+constexpr std::uint32_t kScreenshotNoticeMs = 2000;
 
 constexpr char kNeedDisplay[] =
     ": Morrowgate needs a graphical display; set DISPLAY, or run it on a virtual one with "
@@ -262,13 +264,20 @@ void SdlHost::PauseWhileInactive() {
   const bool closeWaiting = QuitRequested();
   SDL_Event event;
   if (padPaused_) Keys().ReleaseAll();
+  // The last picture stays up, dimmed, with "Paused" on it and in the title.
+  presenter_->ShowPaused(true);
+  SDL_SetWindowTitle(presenter_->Window(), kPausedTitle);
+  Present();
   while (windowShown_ && Paused() && QuitRequested() == closeWaiting) {
     // A long timeout rather than none: some of the window system's changes
     // (a focus that comes back) are only reported when events are pumped,
     // and a closed terminal is seen within it.
     if (SDL_WaitEventTimeout(&event, kPausedPumpMs) != 0) Handle(event);
+    if (presenter_->NoticeRanOut() && windowShown_) Present();
     if (TakeHangUp()) break;
   }
+  presenter_->ShowPaused(false);
+  SDL_SetWindowTitle(presenter_->Window(), kTitle);
   pausedDays_ += Now() - pauseStart;
   presenter_->Invalidate();
 }
@@ -394,6 +403,11 @@ void SdlHost::SaveScreenshot() {
   std::string reason;
   if (presenter_->SavePng(ViewPlacement(), ViewPixels(), path, &reason)) {
     std::fprintf(stderr, "morrowgate: screenshot saved as %s\n", path.c_str());
+    // Over the window's picture only: the file holds the game's picture alone.
+    presenter_->ShowNotice("Screenshot saved: " + std::filesystem::path(path).filename().string(),
+                           kScreenshotNoticeMs);
+    // Playing, the next frame shows it; paused, no frame comes.
+    if (windowShown_ && Paused()) Present();
   } else {
     std::fprintf(stderr, "morrowgate: cannot save a screenshot as %s (%s)\n", path.c_str(),
                  reason.c_str());

@@ -55,6 +55,9 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(const Options& options, const c
 }
 
 SdlPresenter::~SdlPresenter() {
+  pausedCaption_.DropTexture();
+  noticeCaption_.DropTexture();
+  if (scaledSource_) SDL_FreeSurface(scaledSource_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -74,13 +77,16 @@ bool SdlPresenter::Create(const Options& options, const char* title, std::string
     return false;
   }
   // The window's size in the window system's units; its drawable may have
-  // more pixels on a high-DPI desktop.
+  // more pixels on a high-DPI desktop. The window the game opens by itself
+  // is never smaller than the smallest game screen.
+  const bool sizeGiven = options.windowWidth > 0 && options.windowHeight > 0;
   std::int32_t width = options.windowWidth;
   std::int32_t height = options.windowHeight;
-  if (width <= 0 || height <= 0) {
-    width = std::max(1, mode.w * 3 / 4);
-    height = std::max(1, mode.h * 3 / 4);
+  if (!sizeGiven) {
+    width = std::max(kSmallestGameWidth, mode.w * 3 / 4);
+    height = std::max(kSmallestGameHeight, mode.h * 3 / 4);
   }
+  const std::int32_t asked[2] = {width, height};
   display_ = options.display;
   windowedWidth_ = width;
   windowedHeight_ = height;
@@ -109,19 +115,39 @@ bool SdlPresenter::Create(const Options& options, const char* title, std::string
   const double pixelsPerPoint = points > 0 && pixels > 0 ? static_cast<double>(pixels) / points : 1;
   const auto displayWidth = static_cast<std::int32_t>(mode.w * pixelsPerPoint);
   const auto displayHeight = static_cast<std::int32_t>(mode.h * pixelsPerPoint);
+  // The game draws 1:1 into the window it opens in: the size asked for (a
+  // window manager may change the window itself later), or the display's.
+  const auto baseWidth =
+      options.windowed ? static_cast<std::int32_t>(asked[0] * pixelsPerPoint) : displayWidth;
+  const auto baseHeight =
+      options.windowed ? static_cast<std::int32_t>(asked[1] * pixelsPerPoint) : displayHeight;
   std::int32_t scale = 1;
   if (options.gameWidth > 0 && options.gameHeight > 0) {
     gameWidth_ = options.gameWidth;
     gameHeight_ = options.gameHeight;
     scale = 0;
-  } else {
-    scale = options.scale;
-    if (scale <= 0) {
-      scale = displayWidth > kWidestUnscaled ? displayWidth / kSmallestAutoWidth : 1;
+  } else if (options.scale > 0) {
+    scale = std::clamp(options.scale, 1, kMostScale);
+    gameWidth_ = baseWidth / scale;
+    gameHeight_ = baseHeight / scale;
+    if (gameWidth_ < kSmallestGameWidth || gameHeight_ < kSmallestGameHeight) {
+      *error = "scale " + std::to_string(scale) + " makes a game screen of " +
+               std::to_string(gameWidth_) + " x " + std::to_string(gameHeight_) + " out of " +
+               std::to_string(baseWidth) + " x " + std::to_string(baseHeight) +
+               " pixels, smaller than the " + std::to_string(kSmallestGameWidth) + " x " +
+               std::to_string(kSmallestGameHeight) + " the game needs; choose a smaller scale";
+      return false;
     }
+  } else {
+    scale = baseWidth > kWidestUnscaled ? baseWidth / kSmallestAutoWidth : 1;
     scale = std::clamp(scale, 1, kMostScale);
-    gameWidth_ = std::max(1, displayWidth / scale);
-    gameHeight_ = std::max(1, displayHeight / scale);
+    while (scale > 1 &&
+           (baseWidth / scale < kSmallestGameWidth || baseHeight / scale < kSmallestGameHeight)) {
+      --scale;
+    }
+    // A display smaller than the smallest game screen shows it scaled down.
+    gameWidth_ = std::max(kSmallestGameWidth, baseWidth / scale);
+    gameHeight_ = std::max(kSmallestGameHeight, baseHeight / scale);
   }
 
   std::string path;
@@ -139,9 +165,9 @@ bool SdlPresenter::Create(const Options& options, const char* title, std::string
 }
 
 bool SdlPresenter::ChooseRenderer(std::string* path) {
-  // Nearest-neighbour scaling keeps every game pixel a sharp block, and the
-  // window surface must never be a renderer in disguise: that is the path
-  // taken when renderers are slow.
+  // Nearest-neighbour scaling keeps every game pixel a sharp block (the view
+  // alone is smoothed when it must be shown smaller), and the window surface must never be a
+  // renderer in disguise: that is the path taken when renderers are slow.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::string why;
@@ -266,6 +292,10 @@ bool SdlPresenter::ToGameScreen(std::int32_t x, std::int32_t y, std::int32_t* ga
 }
 
 void SdlPresenter::Present(const HostBase::ViewRect& view, const gdi::PixelView& pixels) {
+  if (!notice_.empty() && SDL_GetTicks64() >= noticeUntil_) {
+    notice_.clear();
+    wholeFrame_ = true;
+  }
   if (renderer_) {
     PresentThroughRenderer(view, pixels);
   } else {
@@ -304,12 +334,17 @@ void SdlPresenter::PresentThroughRenderer(const HostBase::ViewRect& view,
       }
     }
     if (texture_) {
+      // Whole multiples keep sharp pixels; smaller than 1x is smoothed, so
+      // that no row or column of the game's picture is simply left out.
+      SDL_SetTextureScaleMode(texture_,
+                              picture.w < gameWidth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
       SDL_UpdateTexture(texture_, nullptr, pixels.data, pixels.strideBytes);
       const Rect inner = Map(picture, view.left + 1, view.top + 1, pixels.width, pixels.height);
       const SDL_Rect innerRect{inner.x, inner.y, inner.w, inner.h};
       SDL_RenderCopy(renderer_, texture_, nullptr, &innerRect);
     }
   }
+  DrawCaptionsOnRenderer(picture);
   SDL_RenderPresent(renderer_);
 }
 
@@ -328,6 +363,8 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
   lastSurfaceWidth_ = surface->w;
   lastSurfaceHeight_ = surface->h;
   lastView_ = view;
+  // The dimmed picture is drawn afresh each time, never dimmed twice.
+  if (paused_) wholeFrame_ = true;
 
   const Rect picture = Placement(surface->w, surface->h);
   const bool hasImage =
@@ -360,7 +397,35 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
   const Uint32 format = surface->format->format;
   const bool swap = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
   const bool same = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
-  if (hasImage && inner.w > 0 && inner.h > 0 && (swap || same)) {
+  const bool smaller = picture.w < gameWidth_;
+  if (hasImage && inner.w > 0 && inner.h > 0 && (swap || same) && smaller) {
+    // Smaller than 1x: the view in the surface's layout, then scaled down
+    // smoothly, so that no row or column of the game's picture is left out.
+    if (!scaledSource_ || scaledSource_->w != pixels.width || scaledSource_->h != pixels.height ||
+        scaledSource_->format->format != format) {
+      if (scaledSource_) SDL_FreeSurface(scaledSource_);
+      scaledSource_ = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, format);
+    }
+    if (scaledSource_) {
+      const auto* source = static_cast<const std::uint8_t*>(pixels.data);
+      auto* target = static_cast<std::uint8_t*>(scaledSource_->pixels);
+      for (std::int32_t y = 0; y < pixels.height; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(
+            source + static_cast<std::size_t>(y) * pixels.strideBytes);
+        auto* line = reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(y) *
+                                                                   scaledSource_->pitch);
+        if (swap) {
+          for (std::int32_t x = 0; x < pixels.width; ++x) line[x] = SwapRedBlue(from[x]);
+        } else {
+          std::memcpy(line, from, static_cast<std::size_t>(pixels.width) * 4);
+        }
+      }
+      SDL_Rect innerRect{inner.x, inner.y, inner.w, inner.h};
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      SDL_SoftStretchLinear(scaledSource_, nullptr, surface, &innerRect);
+      if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    }
+  } else if (hasImage && inner.w > 0 && inner.h > 0 && (swap || same)) {
     const bool oneToOne = inner.w == pixels.width && inner.h == pixels.height;
     const auto* source = static_cast<const std::uint8_t*>(pixels.data);
     auto* target = static_cast<std::uint8_t*>(surface->pixels);
@@ -404,13 +469,114 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
       SDL_FreeSurface(image);
     }
   }
+  if (paused_ && (swap || same)) {
+    // Half of every colour: the picture stays readable behind "Paused".
+    auto* target = static_cast<std::uint8_t*>(surface->pixels);
+    for (std::int32_t y = 0; y < surface->h; ++y) {
+      auto* line =
+          reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(y) * surface->pitch);
+      for (std::int32_t x = 0; x < surface->w; ++x) line[x] = (line[x] >> 1) & 0x7F7F7F7Fu;
+    }
+  }
+  DrawCaptionsOnSurface(surface, picture, swap);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (whole || inner.w <= 0 || inner.h <= 0) {
+  if (whole || paused_ || !notice_.empty() || inner.w <= 0 || inner.h <= 0) {
     SDL_UpdateWindowSurface(window_);
   } else {
     const SDL_Rect innerRect{inner.x, inner.y, inner.w, inner.h};
     SDL_UpdateWindowSurfaceRects(window_, &innerRect, 1);
   }
+}
+
+void SdlPresenter::ShowPaused(bool paused) {
+  paused_ = paused;
+  wholeFrame_ = true;
+}
+
+void SdlPresenter::ShowNotice(const std::string& text, std::uint32_t milliseconds) {
+  notice_ = text;
+  noticeUntil_ = SDL_GetTicks64() + milliseconds;
+  noticeRanOut_ = false;
+}
+
+bool SdlPresenter::NoticeRanOut() {
+  if (!notice_.empty() && SDL_GetTicks64() >= noticeUntil_) {
+    notice_.clear();
+    noticeRanOut_ = true;
+    wholeFrame_ = true;
+  }
+  const bool ranOut = noticeRanOut_;
+  noticeRanOut_ = false;
+  return ranOut;
+}
+
+void SdlPresenter::PaintCaptions(const Rect& picture) {
+  // Letters in proportion to the picture as the window shows it.
+  const std::int32_t letters = std::clamp(picture.h / 28, 12, 72);
+  if (paused_) pausedCaption_.Paint("Paused", letters * 2);
+  if (!notice_.empty()) noticeCaption_.Paint(notice_, letters);
+}
+
+SdlPresenter::Rect SdlPresenter::PausedPlace(const Rect& picture) const {
+  const gdi::PixelView pixels = pausedCaption_.Pixels();
+  return {picture.x + (picture.w - pixels.width) / 2, picture.y + (picture.h - pixels.height) / 2,
+          pixels.width, pixels.height};
+}
+
+SdlPresenter::Rect SdlPresenter::NoticePlace(const Rect& picture) const {
+  // High in the sky, clear of the ground and of the middle where "Paused" goes.
+  const gdi::PixelView pixels = noticeCaption_.Pixels();
+  return {picture.x + (picture.w - pixels.width) / 2, picture.y + picture.h / 12, pixels.width,
+          pixels.height};
+}
+
+void SdlPresenter::DrawCaptionsOnRenderer(const Rect& picture) {
+  if (picture.w <= 0 || picture.h <= 0) return;
+  if (paused_) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 128);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  }
+  PaintCaptions(picture);
+  const auto draw = [this](SdlCaption& caption, const Rect& place) {
+    if (SDL_Texture* texture = caption.Texture(renderer_)) {
+      const SDL_Rect target{place.x, place.y, place.w, place.h};
+      SDL_RenderCopy(renderer_, texture, nullptr, &target);
+    }
+  };
+  if (paused_) draw(pausedCaption_, PausedPlace(picture));
+  if (!notice_.empty()) draw(noticeCaption_, NoticePlace(picture));
+}
+
+void SdlPresenter::DrawCaptionsOnSurface(SDL_Surface* surface, const Rect& picture, bool swap) {
+  if (picture.w <= 0 || picture.h <= 0 || (!paused_ && notice_.empty())) return;
+  PaintCaptions(picture);
+  const std::uint32_t format = surface->format->format;
+  const bool fourBytes =
+      swap || format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
+  const auto draw = [&](const SdlCaption& caption, const Rect& place) {
+    const gdi::PixelView pixels = caption.Pixels();
+    if (!pixels.data || pixels.monochrome || !fourBytes) return;
+    // Only what lies on the surface.
+    const std::int32_t left = std::max(place.x, 0);
+    const std::int32_t right = std::min(place.x + place.w, surface->w);
+    const std::int32_t top = std::max(place.y, 0);
+    const std::int32_t bottom = std::min(place.y + place.h, surface->h);
+    for (std::int32_t y = top; y < bottom; ++y) {
+      const auto* from = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(pixels.data) +
+          static_cast<std::size_t>(y - place.y) * pixels.strideBytes);
+      auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                    static_cast<std::size_t>(y) * surface->pitch);
+      for (std::int32_t x = left; x < right; ++x) {
+        const std::uint32_t pixel = from[x - place.x];
+        line[x] = swap ? SwapRedBlue(pixel) : pixel;
+      }
+    }
+  };
+  if (paused_) draw(pausedCaption_, PausedPlace(picture));
+  if (!notice_.empty()) draw(noticeCaption_, NoticePlace(picture));
 }
 
 bool SdlPresenter::SavePng(const HostBase::ViewRect& view, const gdi::PixelView& pixels,

@@ -1,9 +1,13 @@
 #pragma once
 // How the game screen reaches the display: the one window, full screen on the
-// desktop or in a resizable window, and the picture scaled into it with
-// nearest-neighbour filtering, by whole multiples when the window allows, and
-// letterboxed. The game screen (the size the game is computed for) is fixed
-// when the window opens; nothing here changes what the game does.
+// desktop or in a resizable window. The game screen (the size the game is
+// computed for) is fixed when the window opens: the window's own size in a
+// window, the display's in full screen, each divided by the scale. It is
+// shown at the largest whole multiple that fits, every game pixel a sharp
+// square, letterboxed; only a window too small for even 1x shows it smaller,
+// smoothly filtered. Over the picture, on the window alone, the presenter
+// writes its own captions (a pause, a saved screenshot); nothing here changes
+// what the game draws or does.
 //
 // Two ways to put the picture up, chosen when the window opens: a renderer
 // that a GPU accelerates, or, when OpenGL is only a software rasteriser or no
@@ -17,6 +21,7 @@
 
 #include "platform/HostBase.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/sdl/SdlCaption.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -27,6 +32,10 @@ namespace platform {
 
 class SdlPresenter {
  public:
+  // The smallest game screen: the game's cards and view need this much.
+  static constexpr std::int32_t kSmallestGameWidth = 640;
+  static constexpr std::int32_t kSmallestGameHeight = 480;
+
   struct Options {
     bool windowed = false;
     std::int32_t windowWidth = 0;  // 0: a share of the display
@@ -59,6 +68,13 @@ class SdlPresenter {
   // A point of the window (in the window system's coordinates) on the game
   // screen; false outside the picture.
   bool ToGameScreen(std::int32_t x, std::int32_t y, std::int32_t* gameX, std::int32_t* gameY) const;
+  // While paused the picture is shown dimmed with "Paused" over it.
+  void ShowPaused(bool paused);
+  // A line over the picture for so long; on the window only, never in the
+  // game's picture or a screenshot.
+  void ShowNotice(const std::string& text, std::uint32_t milliseconds);
+  // True once when the notice has run out and the window must be drawn again.
+  bool NoticeRanOut();
   // The game screen as a PNG file; false with the reason in *error.
   bool SavePng(const HostBase::ViewRect& view, const gdi::PixelView& pixels,
                const std::string& path, std::string* error) const;
@@ -79,6 +95,12 @@ class SdlPresenter {
            std::int32_t height) const;
   void PresentThroughRenderer(const HostBase::ViewRect& view, const gdi::PixelView& pixels);
   void PresentThroughSurface(const HostBase::ViewRect& view, const gdi::PixelView& pixels);
+  // The captions for a picture of this place, painted to its size.
+  void PaintCaptions(const Rect& picture);
+  Rect PausedPlace(const Rect& picture) const;
+  Rect NoticePlace(const Rect& picture) const;
+  void DrawCaptionsOnRenderer(const Rect& picture);
+  void DrawCaptionsOnSurface(SDL_Surface* surface, const Rect& picture, bool swap);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -98,6 +120,14 @@ class SdlPresenter {
   std::int32_t lastSurfaceHeight_ = 0;
   HostBase::ViewRect lastView_;
   std::vector<std::int32_t> columns_;  // source column of each target column
+  // The view in the surface's own pixel format, for smooth scaling down.
+  SDL_Surface* scaledSource_ = nullptr;
+  bool paused_ = false;
+  SdlCaption pausedCaption_;
+  std::string notice_;
+  std::uint64_t noticeUntil_ = 0;  // SDL_GetTicks64
+  bool noticeRanOut_ = false;
+  SdlCaption noticeCaption_;
 };
 
 }  // namespace platform
