@@ -1,5 +1,6 @@
 #include "app/CommandLineHelp.h"
 
+#include <functional>
 #include <string_view>
 
 #ifndef MORROWGATE_VERSION
@@ -14,6 +15,8 @@ namespace {
 struct Entry {
   std::string_view name;  // an option with its value, a key, a file
   std::string_view text;
+  // The option this one only works after ("--check"): shown beneath it.
+  std::string_view under = {};
 };
 
 // Every option the program takes, in the order --help lists them.
@@ -36,10 +39,10 @@ constexpr Entry kOptions[] = {
     {"--check PICTURE...",
      "check monster pictures (files or folders) without playing: what the game makes of "
      "each, and whether it can be beaten; exit code 1 when one cannot"},
-    {"--quiet", "with --check: print only the verdicts"},
+    {"--quiet", "print only the verdicts", "--check"},
     {"--preview OUT.png",
-     "with --check: write the monster as the game sees it, in false colours (a folder for "
-     "several pictures)"},
+     "write the monster as the game sees it, in false colours (a folder for several pictures)",
+     "--check"},
     {"--verbose",
      "print where each folder and file was found, where History.ini will be written, "
      "every monster picture of the roster, and how the picture reaches the display"},
@@ -52,21 +55,24 @@ constexpr Entry kControls[] = {
     {"Space or C", "jump"},
     {"X", "hold on to the monster"},
     {"Up, Down", "climb while holding on"},
-    {"Z", "hold to charge the sword, release to strike"},
-    {"F", "take 400 hit points from the monster"},
+    {"Z",
+     "hold about a second to charge the sword, then release to strike (a shorter press "
+     "does nothing)"},
+    {"F", "take 400 hit points from the monster; once they are gone, its next wound fells it"},
     {"Escape", "end the game (on a gamepad: Back, twice within 3 seconds)"},
     {"arrow keys", "after the swordsman dies: fly the view around"},
     {"Alt+Enter, F11", "switch between full screen and a window"},
     {"M", "sound off and on again"},
-    {"gamepad", "left stick or direction pad: run and climb; A: jump; X: hold on; B or right "
+    {"gamepad",
+     "left stick or direction pad: run and climb; A: jump; X: hold on; B or right "
      "trigger: charge and strike; Start: pause"},
     {"F12", "save a screenshot in your pictures folder"},
 };
 
 constexpr Entry kFiles[] = {
     {"PREFIX/share/morrowgate/",
-     "the game files: images/, fonts/ and the default Monsters/ (beside the program instead "
-     "when it runs from its build folder)"},
+     "the game files: images/, fonts/, sounds/ and the default Monsters/ (beside the program "
+     "instead when it runs from its build folder)"},
     {"$XDG_DATA_HOME/morrowgate/History.ini",
      "how often each monster picture was defeated; read at the start, written at the end "
      "($XDG_DATA_HOME is ~/.local/share when unset)"},
@@ -103,6 +109,40 @@ std::string_view SynopsisName(std::string_view name) {
   return name;
 }
 
+// "--check" of "--check PICTURE...".
+std::string_view OptionWord(std::string_view name) {
+  return name.substr(0, name.find(' '));
+}
+
+// An option with options of its own ends the game's options: it is a command
+// of its own, shown on a synopsis line of its own.
+bool HasOwnOptions(const Entry& option) {
+  for (const Entry& entry : kOptions) {
+    if (entry.under == OptionWord(option.name)) return true;
+  }
+  return false;
+}
+
+// The synopsis, one line for the game and one for each command of its own:
+// "morrowgate --check [--quiet] [--preview OUT.png] PICTURE...". Each part
+// is written with write(text, bracketed); lines are broken by the caller.
+template <typename Write>
+void ForEachSynopsisLine(Write write, const std::function<void()>& nextLine) {
+  for (const Entry& option : kOptions) {
+    if (option.under.empty() && !HasOwnOptions(option)) write(SynopsisName(option.name), true);
+  }
+  for (const Entry& command : kOptions) {
+    if (!HasOwnOptions(command)) continue;
+    nextLine();
+    const std::string_view word = OptionWord(command.name);
+    write(word, false);
+    for (const Entry& entry : kOptions) {
+      if (entry.under == word) write(entry.name, true);
+    }
+    if (word.size() < command.name.size()) write(command.name.substr(word.size() + 1), false);
+  }
+}
+
 // Appends the words of text, each line below the first starting at column
 // indent, no line longer than kLineWidth where the words allow.
 void AppendWrapped(std::string& out, std::string_view text, std::size_t column,
@@ -129,7 +169,7 @@ void AppendTable(std::string& text, std::string_view title, const Entry* first, 
   text += title;
   text += ":\n";
   for (const Entry* entry = first; entry != last; ++entry) {
-    std::string line = "  ";
+    std::string line = entry->under.empty() ? "  " : "    ";
     line += entry->name;
     if (line.size() + 1 >= kNameColumn) {
       text += line + "\n";
@@ -170,7 +210,10 @@ void AppendManSection(std::string& page, std::string_view title, const Entry (&e
   page += ".SH ";
   page += title;
   page += "\n";
+  bool beneath = false;
   for (const Entry& entry : entries) {
+    if (beneath != !entry.under.empty()) page += beneath ? ".RE\n" : ".RS\n";
+    beneath = !entry.under.empty();
     page += ".TP\n";
     page += bold ? "\\fB" : "";
     page += Roff(entry.name);
@@ -178,6 +221,7 @@ void AppendManSection(std::string& page, std::string_view title, const Entry (&e
     page += Roff(entry.text);
     page += "\n";
   }
+  if (beneath) page += ".RE\n";
 }
 
 }  // namespace
@@ -189,14 +233,18 @@ std::string CommandLineHelp::Version() {
 std::string CommandLineHelp::Usage() {
   std::string usage = "usage: morrowgate";
   std::size_t lineStart = 0;
-  for (const Entry& option : kOptions) {
-    const std::string part = " [" + std::string(SynopsisName(option.name)) + "]";
+  const auto write = [&](std::string_view name, bool bracketed) {
+    const std::string part = bracketed ? " [" + std::string(name) + "]" : " " + std::string(name);
     if (usage.size() - lineStart + part.size() > 79) {
       usage += "\n                 ";
       lineStart = usage.size() - 17;
     }
     usage += part;
-  }
+  };
+  ForEachSynopsisLine(write, [&] {
+    usage += "\n       morrowgate";
+    lineStart = usage.size() - 17;
+  });
   return usage + "\n";
 }
 
@@ -225,9 +273,13 @@ std::string CommandLineHelp::ManPage() {
   page += "\" \"Games\"\n";
   page += ".SH NAME\nmorrowgate \\- " + Roff(kSummary) + "\n";
   page += ".SH SYNOPSIS\n.B morrowgate\n";
-  for (const Entry& option : kOptions) {
-    page += "[\\fB" + Roff(SynopsisName(option.name)) + "\\fR]\n";
-  }
+  ForEachSynopsisLine(
+      [&](std::string_view name, bool bracketed) {
+        // An option in bold, the pictures it takes in italics.
+        const char* font = bracketed || name.front() == '-' ? "\\fB" : "\\fI";
+        page += (bracketed ? "[" : "") + (font + Roff(name)) + (bracketed ? "\\fR]\n" : "\\fR\n");
+      },
+      [&] { page += ".br\n.B morrowgate\n"; });
   page +=
       ".SH DESCRIPTION\n"
       "A tiny swordsman, one block in size, against giant monsters. Every monster is a picture "
