@@ -28,7 +28,7 @@ constexpr Entry kOptions[] = {
     {"--fullscreen", "borderless full screen on the desktop (the default)"},
     {"--window [WxH]",
      "in a resizable window, by default three quarters of the display each way; the game "
-     "screen is the window's size (at least 640x480)"},
+     "screen is the window's size (at least 640x480, at most 8192x8192)"},
     {"--display N", "open on display N (counted from 0) and take that display's size"},
     {"--scale N",
      "a game screen 1/N of the display or window each way, every game pixel shown as N x N "
