@@ -209,8 +209,7 @@ void ReportFatal(platform::Host* host, bool headless, const std::string& text) {
 void PrintRoster() {
   for (std::size_t i = 0; i < gRoster.size(); ++i) {
     std::fprintf(stderr, "monster %zu: %s (defeated %d times)\n", i + 1,
-                 MonsterPicturePath(gRoster[i].FileName).c_str(),
-                 static_cast<int>(gRoster[i].Defeats));
+                 RosterPicturePath(i).c_str(), static_cast<int>(gRoster[i].Defeats));
   }
 }
 

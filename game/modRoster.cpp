@@ -404,3 +404,16 @@ std::string MonsterPicturePath(const std::string& pFileName) {
   }
   return folders.front() + "/" + pFileName;
 }
+
+std::string RosterPicturePath(std::size_t pIndex) {
+  const std::string& name = gRoster.at(pIndex).FileName;
+  // The listing stands beside the roster it was read into, entry by entry.
+  if (gRosterPaths.size() == gRoster.size()) {
+    const std::string& path = gRosterPaths[pIndex];
+    if (path.size() > name.size() && path[path.size() - name.size() - 1] == '/' &&
+        path.compare(path.size() - name.size(), name.size(), name) == 0) {
+      return path;
+    }
+  }
+  return MonsterPicturePath(name);
+}

@@ -17,6 +17,7 @@
 // then never written over.
 // Why each rule stays: docs/BEHAVIOUR.md#history-line-rules
 
+#include <cstddef>
 #include <string>
 
 // Builds gRoster from the Monsters folder and the stored counts, and sets
@@ -52,3 +53,8 @@ bool SaveHistory();
 // The full path of the monster picture with that bare file name, in
 // whichever sub-folder of Monsters it was listed.
 std::string MonsterPicturePath(const std::string& pFileName);
+
+// The full path of gRoster's picture at pIndex: each of two pictures that
+// share a file name has its own. A roster put back from a replay is looked up
+// by name, as MonsterPicturePath does.
+std::string RosterPicturePath(std::size_t pIndex);

@@ -301,6 +301,21 @@ TEST_F(RosterTest, ARosterPutBackFromAReplayBuildsThePicturesItNames) {
   EXPECT_EQ(fs::path(MonsterPicturePath("Gone.gif")), monsters / "Gone.gif");
 }
 
+// What --verbose lists: each picture of the roster at its own path, also when
+// two share a name; a roster put back from a replay, by name.
+TEST_F(RosterTest, EveryPictureOfTheRosterHasItsOwnPath) {
+  Pictures({"a/Ogre.gif", "b/Ogre.gif", "x.gif"});
+  LoadRoster();
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < gRoster.size(); ++i) {
+    paths.push_back(fs::relative(RosterPicturePath(i), root_ / "Monsters").string());
+  }
+  EXPECT_EQ(paths, (std::vector<std::string>{"x.gif", "a/Ogre.gif", "b/Ogre.gif"}));
+  gRoster = {{"Ogre.gif", 0}, {"x.gif", 0}};
+  EXPECT_EQ(fs::path(RosterPicturePath(0)), root_ / "Monsters/a/Ogre.gif");
+  EXPECT_EQ(fs::path(RosterPicturePath(1)), root_ / "Monsters/x.gif");
+}
+
 TEST_F(RosterTest, AHistoryOfPicturesOfTheSameNameWrittenBeforeReadsAsItAlwaysDid) {
   Pictures({"Ogre.gif", "sub/ogre.gif", "b.gif"});
   History("Ogre.gif,1\r\nOGRE.gif,0\r\nb.gif,2\r\n");
