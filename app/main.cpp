@@ -290,6 +290,7 @@ int Run(int argc, char** argv) {
       line.desktop.presentation.gameHeight = replay.mScreenHeight;
     }
     line.desktop.settingsFolder = folders.configFolder;
+    line.desktop.startPlaysAgain = PlayAgainOffered;
     host = platform::CreateSdlHost(line.desktop, &error);
     if (!host) {
       std::fprintf(stderr, "morrowgate: %s\n", error.c_str());
@@ -316,7 +317,9 @@ int Run(int argc, char** argv) {
     replay.mScreenWidth = host->ScreenWidth();
     replay.mScreenHeight = host->ScreenHeight();
     options.seed = replay.mSeed;
-    options.afterStartUp = [&replay] {
+    options.afterStartUp = [&replay, first = true]() mutable {
+      if (!first) return;  // a later run is not recorded
+      first = false;
       replay.mRoster = gRoster;
       replay.mPictures = RosterPictures();
       replay.mReadmeShown = gNotice != nullptr;
@@ -334,6 +337,17 @@ int Run(int argc, char** argv) {
       }
     };
   }
+  // A replay holds one run, with its seed and its roster: the recording ends
+  // where the player chooses to play again, and is written then, so that
+  // nothing of the later run can cost it. Played back, it ends there too.
+  if (recording) {
+    options.beforeNewRun = [&] {
+      EndOfRun();
+      replayHost->EndRecording();
+      return true;
+    };
+  }
+  if (replaying) options.beforeNewRun = [] { return false; };
   if (replaying) {
     if (replay.mScreenWidth != host->ScreenWidth() ||
         replay.mScreenHeight != host->ScreenHeight()) {

@@ -8,6 +8,7 @@
 void clsReplayHost::GetKeyboardState(std::uint8_t (&state)[256]) {
   if (mMode == Mode::Record) {
     inner_.GetKeyboardState(state);
+    if (!mRecording) return;
     clsReplay::KeyTable table;
     std::copy(std::begin(state), std::end(state), table.begin());
     mReplay.mFrames.push_back(table);

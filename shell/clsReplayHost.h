@@ -17,12 +17,17 @@ class clsReplayHost : public platform::ForwardingHost {
 
   void GetKeyboardState(std::uint8_t (&state)[256]) override;
 
+  // Recording: the replay keeps the frames so far, and later ones pass
+  // through unrecorded (a replay holds one run).
+  void EndRecording() { mRecording = false; }
+
   // Playing: every recorded frame has been handed out.
   bool Exhausted() const { return mMode == Mode::Play && mAt.Frame >= mReplay.mFrames.size(); }
 
  private:
   clsReplay& mReplay;
   Mode mMode;
+  bool mRecording = true;
   // Playing: where the next frame stands and the keys as the last one left
   // them.
   clsReplayFrames::Position mAt;

@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "base/Random.h"
+#include "game/clsMan.h"
 #include "game/frmMain.h"
 #include "game/modRoster.h"
+#include "platform/VirtualKeys.h"
 #include "platform/audio/AudioDevice.h"
+#include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/input/clsKeyboard.h"
 
 bool gCursorVisible = false;
@@ -24,6 +27,8 @@ std::int32_t gFrameDeadline = 0;
 
 // The running Main's atEnd until it has run.
 std::function<void()> gAtEnd;
+
+std::uint64_t gRunSeed = 0;
 
 platform::Host& Host() {
   return platform::CurrentHost();
@@ -69,6 +74,15 @@ void ApplyCursorIdleRule() {
   }
 }
 
+// What a run leaves behind that the program's start finds untouched: the
+// view's place and the notice on the screen.
+void ClearRunLeftovers() {
+  gCameraX = gCameraY = gCameraSpeedX = gCameraSpeedY = 0;
+  gCameraLeadX = gCameraLeadY = gScrollX = gScrollY = 0;
+  gStateFrames = 0;
+  gNotice.reset();
+}
+
 void RunStateWork() {
   if (gGameState == kStatePlaying) {
     if (gStateFrames == 1) {
@@ -77,8 +91,14 @@ void RunStateWork() {
       frmMain->Show();
       HideMouse();
     }
+    // Asked for on a frame that began with him dead, so the death notice has
+    // been seen; Escape in the same frame wins.
+    const bool offered = PlayAgainOffered();
     frmMain->MainLoop();
-  } else if (gGameState == kStateQuitting) {
+    if (offered && gNextState == kStatePlaying && gKeyboard->KeyDown(platform::vk::kReturn)) {
+      gNextState = kStateNewRun;
+    }
+  } else if (gGameState == kStateQuitting || gGameState == kStateNewRun) {
     if (IsFormOpen("frmMain")) {
       frmMain->Zum_Terminate();
       Host().CloseWindow("frmMain");
@@ -90,7 +110,8 @@ void RunStateWork() {
 }  // namespace
 
 void StartUp(std::optional<std::uint64_t> pSeed) {
-  Randomize(pSeed ? *pSeed : ClockSeed());
+  gRunSeed = pSeed ? *pSeed : ClockSeed();
+  Randomize(gRunSeed);
   Host().TimeBeginPeriod(1);
   LoadServiceWindow();
 
@@ -105,6 +126,7 @@ void StartUp(std::optional<std::uint64_t> pSeed) {
 
   gGameState = kStateNotStarted;
   gNextState = kStatePlaying;
+  ClearRunLeftovers();
 
   gKeyboard = std::make_unique<clsKeyboard>();
   gKeyboard->Initialize();
@@ -134,7 +156,7 @@ bool RunFramePass() {
   Host().DoEvents();
   WaitForFrameDeadline(gFrameDeadline);
   gFrameDeadline = WrapAdd(Host().TimeGetTime(), kFrameMilliseconds);
-  return gGameState != kStateQuitting;
+  return gGameState != kStateQuitting && gGameState != kStateNewRun;
 }
 
 bool ShutDown(bool pSaveHistory) {
@@ -147,18 +169,38 @@ bool ShutDown(bool pSaveHistory) {
   return kept;
 }
 
+bool StartNewRun(bool pSaveHistory, std::optional<std::uint64_t> pSeed) {
+  const bool kept = ShutDown(pSaveHistory);
+  StartUp(pSeed);
+  return kept;
+}
+
+std::uint64_t RunSeed() {
+  return gRunSeed;
+}
+
+bool PlayAgainOffered() {
+  return gGameState == kStatePlaying && gNextState == kStatePlaying && frmMain && frmMain->mMan &&
+         frmMain->mMan->mState == clsMan::kDead;
+}
+
 bool Main(const MainOptions& pOptions) {
   gAtEnd = pOptions.atEnd;
-  bool kept = false;
+  bool kept = true;
   try {
     StartUp(pOptions.seed);
-    if (pOptions.afterStartUp) pOptions.afterStartUp();
-    bool running = true;
-    while (running) {
-      running = RunFramePass();
-      if (pOptions.afterFrame) pOptions.afterFrame();
+    for (;;) {
+      if (pOptions.afterStartUp) pOptions.afterStartUp();
+      bool running = true;
+      while (running) {
+        running = RunFramePass();
+        if (pOptions.afterFrame) pOptions.afterFrame();
+      }
+      if (gGameState != kStateNewRun) break;
+      if (pOptions.beforeNewRun && !pOptions.beforeNewRun()) break;
+      kept = StartNewRun(pOptions.saveHistory) && kept;
     }
-    kept = ShutDown(pOptions.saveHistory);
+    kept = ShutDown(pOptions.saveHistory) && kept;
   } catch (...) {
     EndOfRun();
     throw;

@@ -17,6 +17,11 @@
 constexpr std::int32_t kFrameMilliseconds = 20;
 constexpr std::int32_t kCursorIdleFrames = 150;
 
+// The game state after the player asked to play again once the swordsman
+// died: like quitting it lasts one frame and closes the game window, and
+// then Main starts a new run as the program's start would.
+constexpr std::int32_t kStateNewRun = 3;
+
 // --- mouse cursor bookkeeping ---
 extern bool gCursorVisible;
 extern std::int32_t gCursorIdleFrames;
@@ -26,9 +31,14 @@ extern platform::ScreenPoint gLastCursorPos;
 // What a run may change about Main, for replays and tests.
 struct MainOptions {
   std::optional<std::uint64_t> seed;   // the clock's when empty
-  std::function<void()> afterStartUp;  // runs once the roster is loaded
+  std::function<void()> afterStartUp;  // runs once the roster is loaded, in every run
   std::function<void()> afterFrame;    // runs after every pass of the frame loop
   bool saveHistory = true;
+  // Runs when the player asks to play again, once the old run's window has
+  // closed and before its defeats are saved. False ends the program there
+  // instead, as a replay, which holds one run, does. A new run's seed is the
+  // clock's.
+  std::function<bool()> beforeNewRun;
   // Runs once however the run ends: after shut-down, before an error that
   // ends the run goes on to the caller, or from EndOfRun. Must not throw.
   std::function<void()> atEnd;
@@ -49,6 +59,14 @@ void EndOfRun();
 void StartUp(std::optional<std::uint64_t> pSeed = std::nullopt);
 bool RunFramePass();  // one pass of the frame loop; false once the loop has ended
 bool ShutDown(bool pSaveHistory = true);  // false as Main
+// After a pass that ended in kStateNewRun: saves the run's defeats, then
+// starts up again as the program does. False as Main.
+bool StartNewRun(bool pSaveHistory = true, std::optional<std::uint64_t> pSeed = std::nullopt);
+// The seed the running run started from.
+std::uint64_t RunSeed();
+// Whether Enter (Start on a pad) would begin a new run now: the swordsman is
+// dead and the game plays on.
+bool PlayAgainOffered();
 void WaitForFrameDeadline(std::int32_t deadline);
 
 void ShowMouse();

@@ -14,11 +14,14 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 
 #include "AudioTestSupport.h"
 #include "game/ColourClass.h"
+#include "game/clsElements.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
@@ -108,6 +111,7 @@ class Bot {
     if (!frmMain) return {};
     const clsMan& man = *frmMain->mMan;
     const clsMonster& monster = frmMain->Monster(1);
+    if (game_ == "again, then end") return RunIntoItThen(vk::kEscape, man, monster);
     if (game_ == "death") {
       if (man.mState != clsMan::kAlive)
         return ++after_ > 40 ? std::set<std::uint8_t>{vk::kEscape} : Nothing();
@@ -140,13 +144,30 @@ class Bot {
         if (++count_ < 100) return {vk::kX, vk::kZ};
         return Next(6, {vk::kX, vk::kRight});
       default:  // let go and watch the next monster come
+        if (game_ == "again") return RunIntoItThen(vk::kReturn, man, monster);
         if (++count_ > 400) return {vk::kEscape};
         return Nothing();
     }
   }
 
+  // The game goes on as another from its first frame (a new run).
+  void PlayOn(const std::string& game) {
+    game_ = game;
+    step_ = count_ = after_ = 0;
+  }
+
  private:
   static std::set<std::uint8_t> Nothing() { return {}; }
+  // A monster deadly all over: he runs into it, and a while after his death
+  // presses the key (Enter asks for a new run).
+  std::set<std::uint8_t> RunIntoItThen(std::uint8_t key, const clsMan& man,
+                                       const clsMonster& monster) {
+    if (man.mState != clsMan::kAlive) {
+      return ++after_ == 20 ? std::set<std::uint8_t>{key} : Nothing();
+    }
+    if (monster.mState != clsMonster::kActive) return Nothing();
+    return {man.mX < monster.mX ? vk::kRight : vk::kLeft};
+  }
   std::set<std::uint8_t> Next(int step, std::set<std::uint8_t> keys) {
     step_ = step;
     count_ = 0;
@@ -239,6 +260,114 @@ TEST_P(ScriptedGamesTest, PlaysBackToTheStoredStateDump) {
     EXPECT_NE(last.find("1 Spiky 0.gif:0"), std::string::npos) << last;
     EXPECT_EQ(saved.str(), historyBefore + "1 Spiky 0.gif,0\r\n");
   }
+}
+
+// Plays one run of a replay back, as `morrowgate --replay` does: the run
+// ends where the recording ends, a new run asked for included.
+std::vector<std::string> PlayBackOneRun(const Game& game, clsReplay& replay,
+                                        const std::string& history) {
+  TestWorld world;
+  PaintWorld(world, game);
+  std::ofstream(world.Folder() / "History.ini", std::ios::binary | std::ios::trunc) << history;
+  clsReplayHost host(world.Host(), replay, clsReplayHost::Mode::Play);
+  platform::SetCurrentHost(&host);
+  std::vector<std::string> dump;
+  std::int64_t frame = 0;
+  MainOptions options;
+  options.seed = replay.mSeed;
+  options.saveHistory = false;
+  options.beforeNewRun = [] { return false; };
+  options.afterFrame = [&] {
+    ++frame;
+    if (host.Exhausted()) gNextState = kStateQuitting;
+    if (frame % kDumpEvery == 0 || gGameState != kStatePlaying) {
+      dump.push_back(StateDumpLine(frame));
+    }
+  };
+  Main(options);
+  platform::SetCurrentHost(&world.Host());
+  gNotice.reset();
+  return dump;
+}
+
+// Enter after the swordsman's death starts the run again as the program's
+// start would: the first run's defeats are saved before the roster is read
+// again, the world and its title cards are built anew, and each run's own
+// replay plays back to the end it had.
+TEST(PlayAgainTest, EnterAfterADeathStartsANewRunAndEachRunPlaysBack) {
+  const Game game{"again", [](TestWorld& world) {
+                    world.WritePicture("Monsters/1 Target 0.gif", 24, 30, TargetPixel);
+                    world.WritePicture("Monsters/2 Next 0.gif", 10, 10,
+                                       [](std::int32_t, std::int32_t) { return kDeadly; });
+                  }};
+  TestWorld world;
+  PaintWorld(world, game);
+  const std::string historyBefore = "0 Beaten.gif,1\r\n";
+
+  clsReplay replays[2];
+  replays[0].mSeed = 20261215;
+  std::vector<std::string> dumps[2];
+  std::vector<std::unique_ptr<clsReplayHost>> hosts;
+  hosts.push_back(
+      std::make_unique<clsReplayHost>(world.Host(), replays[0], clsReplayHost::Mode::Record));
+  platform::SetCurrentHost(hosts.back().get());
+
+  Bot bot("again");
+  int run = 0;
+  std::int64_t frame = 0;
+  std::string historyAtSecondStart;
+  forms::frmMain* firstWorld = nullptr;
+  MainOptions options;
+  options.seed = replays[0].mSeed;
+  options.afterStartUp = [&] {
+    if (run == 1) {
+      std::ifstream in(world.Folder() / "History.ini", std::ios::binary);
+      historyAtSecondStart.assign(std::istreambuf_iterator<char>(in), {});
+      replays[1].mSeed = RunSeed();
+    }
+  };
+  options.beforeNewRun = [&] {
+    // The first run's recording ends here; the next run is recorded apart.
+    hosts.back()->EndRecording();
+    hosts.push_back(
+        std::make_unique<clsReplayHost>(world.Host(), replays[1], clsReplayHost::Mode::Record));
+    platform::SetCurrentHost(hosts.back().get());
+    EXPECT_EQ(frmMain, nullptr) << "the old world is gone";
+    EXPECT_NE(gNotice, nullptr) << "the death notice is still up";
+    ++run;
+    frame = 0;
+    bot.PlayOn("again, then end");
+    return run < 2;
+  };
+  options.afterFrame = [&] {
+    ++frame;
+    if (frame > kMostFrames) gNextState = kStateQuitting;
+    if (run == 0 && frame == 1) firstWorld = frmMain.get();
+    if (run == 1 && frame == 1) {
+      // A new world with the title cards, the first monster not yet beaten.
+      EXPECT_NE(frmMain.get(), firstWorld);
+      EXPECT_EQ(frmMain->mMan->mState, clsMan::kAlive);
+      EXPECT_EQ(frmMain->Monster(1).mFileName, "2 Next 0.gif");
+      EXPECT_TRUE(frmMain->mElements->TitleCardsUnderway());
+      EXPECT_EQ(gNotice, nullptr);
+    }
+    world.HoldKeysFromNextFrame(bot.Keys());
+    if (frame % kDumpEvery == 0 || gGameState != kStatePlaying) {
+      dumps[run].push_back(StateDumpLine(frame));
+    }
+  };
+  EXPECT_TRUE(Main(options));
+  platform::SetCurrentHost(&world.Host());
+  gNotice.reset();
+
+  ASSERT_EQ(run, 1) << "Enter after the death started no new run: " << dumps[0].back();
+  EXPECT_NE(dumps[0].back().find("state 3"), std::string::npos) << dumps[0].back();
+  EXPECT_NE(dumps[1].back().find("state 2"), std::string::npos) << dumps[1].back();
+  EXPECT_EQ(historyAtSecondStart, historyBefore + "1 Target 0.gif,1\r\n2 Next 0.gif,0\r\n");
+  EXPECT_NE(dumps[1].front().find("1 Target 0.gif:1"), std::string::npos) << dumps[1].front();
+
+  EXPECT_EQ(PlayBackOneRun(game, replays[0], historyBefore), dumps[0]);
+  EXPECT_EQ(PlayBackOneRun(game, replays[1], historyAtSecondStart), dumps[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, ScriptedGamesTest, ::testing::ValuesIn(kGames),

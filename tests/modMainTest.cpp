@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/GameError.h"
+#include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "platform/ForwardingHost.h"
@@ -210,6 +211,40 @@ TEST_F(FrameLoopTest, EscapeFinishesItsFrameThenTheNextFrameEndsTheGame) {
   EXPECT_TRUE(gCursorVisible);
   EXPECT_FALSE(IsFormOpen("frmMain"));
   EXPECT_EQ(frmMain, nullptr);
+}
+
+// Enter plays again only after the death, and like Escape it lets its frame
+// finish; the next frame closes the game window and ends the run's loop.
+TEST_F(FrameLoopTest, EnterAfterTheDeathEndsTheRunForANewOne) {
+  const struct {
+    const char* what;
+    bool dead;
+    std::vector<std::uint8_t> keys;
+    std::int32_t next;
+  } cases[] = {
+      {"alive", false, {vk::kReturn}, kStatePlaying},
+      {"dead", true, {vk::kReturn}, kStateNewRun},
+      {"dead, with Escape", true, {vk::kReturn, vk::kEscape}, kStateQuitting},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShutDown(false);
+    gNotice.reset();
+    StartUp();
+    Pass();
+    if (c.dead) frmMain->mMan->Die(2);
+    EXPECT_EQ(PlayAgainOffered(), c.dead);
+    for (const std::uint8_t key : c.keys) {
+      world_.Host().ScheduleKeyPress(world_.Host().Frame() + 1, key);
+    }
+    Pass();
+    Pass();
+    EXPECT_TRUE(running_);
+    EXPECT_EQ(gNextState, c.next);
+    Pass();
+    EXPECT_EQ(running_, c.next == kStatePlaying);
+    EXPECT_EQ(frmMain != nullptr, c.next == kStatePlaying);
+  }
 }
 
 TEST_F(FrameLoopTest, ClosingTheWindowEndsTheGameInOrder) {

@@ -334,9 +334,9 @@ void PaintNotices(const std::string& folder) {
     PictureCanvas c(520, 170);
     Panel(c);
     c.ShadowText("YOU HAVE FALLEN", 34, true, 10, 16, 510, 80, RGB(236, 96, 80), kShadow, kCentre);
-    c.Text("The monster lives on.", 15, false, 10, 86, 510, 114, kInk, kCentre);
-    c.Text("Fly the view with the arrow keys. Escape ends the game.", 11, false, 10, 124, 510, 156,
-           kDim, kCentre);
+    c.Text("The monster lives on.", 15, false, 10, 80, 510, 104, kInk, kCentre);
+    c.Text("Enter: play again, Escape: end", 15, true, 10, 108, 510, 134, kGold, kCentre);
+    c.Text("The arrow keys fly the view.", 11, false, 10, 138, 510, 160, kDim, kCentre);
     c.Save(Gif(folder, "Text_Death"));
   }
 }

@@ -15,6 +15,7 @@
 #include "platform/DataFolder.h"
 #include "platform/LastSave.h"
 #include "platform/PicturesFolder.h"
+#include "platform/VirtualKeys.h"
 #include "platform/sdl/SdlMessageScreen.h"
 
 namespace platform {
@@ -163,6 +164,7 @@ bool SdlHost::Open(const Options& options, std::string* error) {
   if (!presenter_) return false;
   if (options.verbose) std::fprintf(stderr, "morrowgate: %s\n", presenter_->Description().c_str());
   pauseWhenInactive_ = options.pauseWhenInactive;
+  startPlaysAgain_ = options.startPlaysAgain;
   // Keys only: no input method between the keyboard and the game.
   SDL_StopTextInput();
   gamepads_ = std::make_unique<SdlGamepads>();
@@ -249,8 +251,16 @@ void SdlHost::DoEvents() {
     if (count < kEventBatch) break;
   }
   TakeHangUp();
-  // Start on the playing controller pauses the game, and Start again goes on.
-  if (gamepads_->Update(ClockNow(), Keys())) padPaused_ = true;
+  // Start on the playing controller pauses the game, and Start again goes on;
+  // after a death it is Enter instead, a tap the next frame sees.
+  if (gamepads_->Update(ClockNow(), Keys())) {
+    if (startPlaysAgain_ && startPlaysAgain_()) {
+      Keys().Press(vk::kReturn, false, KeyTable::Source::Pad);
+      Keys().Release(vk::kReturn, KeyTable::Source::Pad);
+    } else {
+      padPaused_ = true;
+    }
+  }
   if (windowShown_ && Paused()) PauseWhileInactive();
   FinishEvents();
 }

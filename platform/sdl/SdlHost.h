@@ -6,6 +6,7 @@
 // window is minimised or has lost the focus the game pauses inside DoEvents.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class SdlHost final : public HostBase {
     // The player's settings folder, for keys.ini and gamecontrollerdb.txt;
     // empty: none.
     std::string settingsFolder;
+    // While it says yes, Start on the controller presses Enter (play again)
+    // instead of pausing.
+    std::function<bool()> startPlaysAgain;
   };
 
   // Null, with a one-line reason in *error, when there is no display.
@@ -93,6 +97,7 @@ class SdlHost final : public HostBase {
   bool windowShown_ = false;
   bool pauseWhenInactive_ = true;
   bool padPaused_ = false;  // by Start on the controller
+  std::function<bool()> startPlaysAgain_;
   bool focused_ = true;
   bool minimised_ = false;
   double pausedDays_ = 0;  // time spent paused, which the game's date-time leaves out
