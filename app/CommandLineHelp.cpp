@@ -61,6 +61,7 @@ constexpr Entry kControls[] = {
     {"F", "take 400 hit points from the monster; once they are gone, its next wound fells it"},
     {"Escape", "end the game (on a gamepad: Back, twice within 3 seconds)"},
     {"arrow keys", "after the swordsman dies: fly the view around"},
+    {"Enter", "after the swordsman dies: play again (on a gamepad: Start)"},
     {"Alt+Enter, F11", "switch between full screen and a window"},
     {"M", "sound off and on again"},
     {"gamepad",
