@@ -11,9 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzWorld& world = FuzzWorld::Get();
   static const bool pictures = [&world] {
-    const std::uint8_t nothing = 0;
-    world.Write("Monsters/1 Imp 5.gif", &nothing, 0);
-    world.Write("Monsters/2 Toad 10-1.gif", &nothing, 0);
+    // A GIF's signature and header: the roster takes no file without one.
+    static const std::uint8_t header[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'};
+    world.Write("Monsters/1 Imp 5.gif", header, sizeof header);
+    world.Write("Monsters/2 Toad 10-1.gif", header, sizeof header);
     return true;
   }();
   (void)pictures;

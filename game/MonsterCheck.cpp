@@ -1,8 +1,10 @@
 #include "game/MonsterCheck.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "base/GameError.h"
 #include "game/clsMonster.h"
@@ -21,6 +23,30 @@ std::string Format(const char* format, auto... values) {
 // Rounded up; divided first, as the bytes may be near the largest number.
 std::string Megabytes(std::int64_t bytes) {
   return Format("%" PRId64 " MB", bytes / (1 << 20) + (bytes % (1 << 20) != 0));
+}
+
+// "255, 255, 255" for a colour 0x00BBGGRR.
+std::string Rgb(std::int32_t colour) {
+  return Format("%d, %d, %d", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+// The darkest brightest channel that is still solid.
+int SolidChannel() {
+  int channel = 0;
+  while (channel < 255 && !ColourClass::Solid(RGB(channel, 0, 0))) ++channel;
+  return channel;
+}
+
+// What each colour does, in the exact values the game compares with.
+std::string ColourGuide() {
+  return "flesh " + Rgb(gFleshColour) + " (the sword wounds it: the only flesh colour); " +
+         "grip yellow " + Rgb(ColourClass::kGripYellowSample) + " and mark green " +
+         Rgb(ColourClass::kMarkGreenSample) + " (he holds on and climbs); cut yellow " +
+         Rgb(ColourClass::kCutYellowSample) + " (the sword cuts it away); deadly red " +
+         Rgb(ColourClass::kDeadlyRedSample) +
+         " (kills on touch); black (see-through); any other colour is solid, or a shadow he "
+         "passes through when its brightest channel is below " +
+         std::to_string(SolidChannel());
 }
 
 }  // namespace
@@ -60,16 +86,7 @@ MonsterCheck::MonsterCheck(const std::string& pPath) : mPath(pPath) {
   if (tooLarge) {
     mPictureMessage.clear();
   } else if (mPictureMessage.empty()) {
-    mReach = std::make_unique<MonsterReach>(mBody);
-    mCounts = mBody.Counts();
-    for (const MonsterBody::Place& place : mBody.FleshPlaces()) {
-      ++mFleshPlaces;
-      if (mReach->Strikes(place)) {
-        ++mFleshPlacesInReach;
-      } else if (mFleshPlaces - mFleshPlacesInReach == 1) {
-        mFirstOutOfReach = place.front();
-      }
-    }
+    JudgeBody();
   }
 
   if (!mNameRead) {
@@ -85,8 +102,43 @@ MonsterCheck::MonsterCheck(const std::string& pPath) : mPath(pPath) {
   }
 }
 
+void MonsterCheck::JudgeBody() {
+  mReach = std::make_unique<MonsterReach>(mBody);
+  mCounts = mBody.Counts();
+  for (const MonsterBody::Place& place : mBody.FleshPlaces()) {
+    ++mFleshPlaces;
+    if (mReach->Strikes(place)) {
+      ++mFleshPlacesInReach;
+    } else if (mFleshPlaces - mFleshPlacesInReach == 1) {
+      mFirstOutOfReach = place.front();
+    }
+  }
+}
+
+std::string MonsterCheck::WhyNoWound(std::int32_t pWidth, std::int32_t pHeight,
+                                     const std::vector<std::int32_t>& pCells) {
+  // Photos hardly ever hold exact white: told without the reach.
+  if (std::none_of(pCells.begin(), pCells.end(), ColourClass::Flesh)) {
+    return VerdictText(Verdict::kNoFlesh);
+  }
+  std::vector<std::int32_t> pixels(pCells.size());
+  for (std::size_t i = 0; i < pCells.size(); ++i) {
+    pixels[i] = pCells[i] == ColourClass::kEmpty ? 0 : pCells[i];
+  }
+  const MonsterBody body(pWidth, pHeight, std::move(pixels));
+  const MonsterReach reach(body);
+  for (const MonsterBody::Place& place : body.FleshPlaces()) {
+    if (reach.Strikes(place)) return "";
+  }
+  return VerdictText(Verdict::kFleshOutOfReach);
+}
+
 std::string MonsterCheck::VerdictText() const {
-  switch (mVerdict) {
+  return VerdictText(mVerdict);
+}
+
+std::string MonsterCheck::VerdictText(Verdict pVerdict) {
+  switch (pVerdict) {
     case Verdict::kPlayable:
       return "playable";
     case Verdict::kBadName:
@@ -162,6 +214,20 @@ std::string MonsterCheck::Report() const {
     line("drops in from above", clsMonster::DropsIn(mHeight)
                                     ? "yes (taller than 600 pixels)"
                                     : "no, it rises out of the ground (600 pixels or less)");
+  }
+  if (mVerdict == Verdict::kNoFlesh) {
+    line("to make it playable",
+         "paint the places the sword may wound in exactly " + Rgb(gFleshColour) +
+             ": photos rarely hold exact white, so paint it in by hand, where the swordsman can "
+             "strike it from the ground or from a hold, and save in a format that keeps colours "
+             "exactly (PNG, GIF, BMP or lossless WebP; JPEG changes them)");
+    line("colours", ColourGuide());
+  } else if (mVerdict == Verdict::kFleshOutOfReach) {
+    line("to make it playable",
+         "put flesh (exactly " + Rgb(gFleshColour) +
+             ") where the swordsman can strike it from the ground, or paint him a way up to it "
+             "in grip yellow or mark green, with no deadly red beside it");
+    line("colours", ColourGuide());
   }
   line("verdict", VerdictText());
   return out;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/ColourClass.h"
 #include "game/MonsterBody.h"
@@ -33,6 +34,15 @@ class MonsterCheck {
 
   // Checks the picture file. Needs the shared settings (SetSharedSettings).
   explicit MonsterCheck(const std::string& pPath);
+
+  // Why the swordsman can never wound a monster built from these cells (its
+  // hit map, row by row, 0 or ColourClass::kEmpty where nothing solid is):
+  // VerdictText's "not playable: ..." for no flesh, or for no flesh in reach;
+  // "" when he can. Reads nothing from a file and draws no random number, so
+  // the game may ask it as a monster rises. Most pictures without flesh are
+  // told at once, without working out the reach.
+  static std::string WhyNoWound(std::int32_t pWidth, std::int32_t pHeight,
+                                const std::vector<std::int32_t>& pCells);
   // The reach looks at the body held here.
   MonsterCheck(const MonsterCheck&) = delete;
   MonsterCheck& operator=(const MonsterCheck&) = delete;
@@ -40,6 +50,7 @@ class MonsterCheck {
   bool Playable() const { return mVerdict == Verdict::kPlayable; }
   // "playable", or "not playable: " and why.
   std::string VerdictText() const;
+  static std::string VerdictText(Verdict pVerdict);
   // One line per fact, the file's path first, the verdict last.
   std::string Report() const;
 
@@ -56,6 +67,10 @@ class MonsterCheck {
   std::int32_t FleshPlacesInReach() const { return mFleshPlacesInReach; }
 
  private:
+  // Counts the classes and flesh places of mBody, works out the reach, and
+  // names the flesh found in it.
+  void JudgeBody();
+
   std::string mPath;
   std::string mFileName;
   bool mNameRead = false;

@@ -10,6 +10,7 @@
 #include "base/Numbers.h"
 #include "base/Random.h"
 #include "game/ColourClass.h"
+#include "game/MonsterCheck.h"
 #include "game/clsMan.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
@@ -96,6 +97,7 @@ std::int32_t clsMonster::MonsterMove(std::int32_t pIndex) const {
 void clsMonster::Initialize() {
   mSprites.reset();
   mCellColour.clear();
+  mWhyNoWound.clear();
   mFileName = NextMonsterFile();
   if (mFileName.empty()) return;  // no picture left: everything else stays
 
@@ -120,6 +122,7 @@ void clsMonster::Initialize() {
   loaded.reset();
   mSprites = std::move(strip);
   BuildCellColours();
+  FindWhyNoWound();
 
   Place();
   CueSound(GameSound::Roar, mX + mWidth / 2.0, 0, static_cast<double>(mWidth) * mHeight);
@@ -264,6 +267,26 @@ void clsMonster::BuildCellColours() {
       mCellColour[at++] = ColourAt(column * gBlockWidth, row * gBlockHeight);
     }
   }
+}
+
+// Asked once as the monster rises, of the hit map it was built with: a
+// monster that can never be wounded still fights by the rules, but the player
+// is told why beneath its name.
+// Why: docs/BEHAVIOUR.md#monster-cannot-be-wounded-says-why
+void clsMonster::FindWhyNoWound() {
+  if (CellColoursHold()) {
+    mWhyNoWound = MonsterCheck::WhyNoWound(mWidth, mHeight, mCellColour);
+    return;
+  }
+  std::vector<std::int32_t> cells(static_cast<std::size_t>(mWidth) *
+                                  static_cast<std::size_t>(mHeight));
+  std::size_t at = 0;
+  for (std::int32_t row = 0; row < mHeight; ++row) {
+    for (std::int32_t column = 0; column < mWidth; ++column) {
+      cells[at++] = ColourAt(column * gBlockWidth, row * gBlockHeight);
+    }
+  }
+  mWhyNoWound = MonsterCheck::WhyNoWound(mWidth, mHeight, cells);
 }
 
 bool clsMonster::CellColoursHold() const {

@@ -82,6 +82,9 @@ class clsMonster {
   bool Floating() const { return mFloating; }
   // The picture, or none when the roster has run out.
   const zumSprites3* Sprites() const { return mSprites.get(); }
+  // Why the swordsman can never wound this monster ("not playable: no
+  // flesh", ...), found once as it was built; "" when he can.
+  const std::string& WhyNoWound() const { return mWhyNoWound; }
 
  private:
   void Place();
@@ -89,6 +92,7 @@ class clsMonster {
   // The answer for the strip pixel at the top-left of a cell's block.
   std::int32_t ColourAt(double pStripX, double pStripY) const;
   void BuildCellColours();
+  void FindWhyNoWound();
   bool CellColoursHold() const;
 
   std::array<std::int32_t, 3> mMonsterMove{};
@@ -102,4 +106,5 @@ class clsMonster {
   double mCellBlockWidth = 0;
   double mCellBlockHeight = 0;
   double mCellSolidValue = 0;
+  std::string mWhyNoWound;
 };

@@ -1,13 +1,18 @@
 #include "game/modHud.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Numbers.h"
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "game/modGlobals.h"
+#include "game/modRoster.h"
+#include "platform/FormFont.h"
 #include "platform/Host.h"
 #include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
@@ -53,6 +58,104 @@ void DrawCaption(const std::string& text, double size, double left, double top,
              kRightAligned, 0, 0, 0, 0, 0, false);
 }
 
+// The lines below the counting captions, ending where they end, each on a
+// plate of the title cards' ground so that it reads over any scenery: the
+// reason a monster cannot be wounded, then the files left out.
+constexpr double kLowerTop = 150;
+constexpr double kLineSize = 14;
+constexpr std::int32_t kPlate = RGB(36, 38, 51);
+constexpr std::int32_t kPlateText = RGB(240, 236, 220);
+constexpr std::int32_t kPlatePad = 6;
+constexpr std::int32_t kLineGap = 2 * kPlatePad + 4;
+
+// The text cut at spaces into lines no wider than width (a longer word has a
+// line of its own), measured in the lines' font.
+std::vector<std::string> WrapLines(const std::string& text, double width) {
+  platform::FormFont& form = platform::FormFont::Instance();
+  form.Set("Arial", kLineSize, true, false);
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && form.TextWidth(longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// A text laid out below the captions, right-aligned to their end.
+struct LowerBlock {
+  std::vector<std::string> lines;
+  std::int32_t right = 0;
+  std::int32_t widest = 0;
+  std::int32_t lineHeight = 0;
+  // From its top to the top of whatever comes below it.
+  std::int32_t Height() const {
+    return static_cast<std::int32_t>(lines.size()) * lineHeight + kLineGap;
+  }
+};
+
+LowerBlock LayOut(const std::string& text) {
+  LowerBlock block;
+  const double innerWidth = gViewWidth - 2;
+  block.right = Near(innerWidth - 25);
+  const std::int32_t left = Near(4 * gBlockWidth) + kPlatePad;
+  block.lines = WrapLines(text, std::max(block.right - left, 1));
+  platform::FormFont& form = platform::FormFont::Instance();
+  for (const std::string& line : block.lines) {
+    block.widest =
+        std::max(block.widest, static_cast<std::int32_t>(std::ceil(form.TextWidth(line))));
+  }
+  block.lineHeight = static_cast<std::int32_t>(std::ceil(form.TextHeight("Ag")));
+  return block;
+}
+
+void DrawLowerLines(const std::string& text, std::int32_t top) {
+  const LowerBlock block = LayOut(text);
+  const std::int32_t bottom =
+      top + static_cast<std::int32_t>(block.lines.size()) * block.lineHeight;
+  FillRectangleDC(View(), block.right - block.widest - kPlatePad, top - kPlatePad / 2,
+                  block.right + kPlatePad, bottom + kPlatePad / 2, kPlate);
+  std::int32_t y = top;
+  for (const std::string& line : block.lines) {
+    DrawTextDC(View(), line, "Arial", kLineSize, true, false, block.right - block.widest, y,
+               block.widest, block.lineHeight, kPlateText, kRightAligned, 0, 0, 0, 0, 0, false);
+    y += block.lineHeight;
+  }
+}
+
+std::int32_t LowerTop() {
+  return Near(8 * gBlockHeight + kLowerTop);
+}
+
+// The reason is shown with the name, by the frame's own rule for the name.
+const std::string& ShownReason() {
+  static const std::string kNone;
+  if (frmMain == nullptr || !(platform::CurrentHost().Now() < gNameShowUntil) ||
+      gMonstersLeft == 0) {
+    return kNone;
+  }
+  return frmMain->Monster(1).WhyNoWound();
+}
+
+// So many names fill a line on the smallest screen.
+constexpr std::size_t kStrayNamesShown = 3;
+
+std::string BareName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
 void DrawBackground() {
@@ -93,16 +196,40 @@ std::string DefeatedCaption() {
   return std::to_string(defeated) + " Defeated";
 }
 
+std::string StrayFilesCaption() {
+  const std::vector<StrayFile>& strays = NewStrayFiles();
+  if (strays.empty() || !(platform::CurrentHost().Now() < StrayNoticeUntil())) return "";
+  std::string text = "Not pictures, left out: ";
+  for (std::size_t i = 0; i < strays.size() && i < kStrayNamesShown; ++i) {
+    if (i > 0) text += ", ";
+    text += BareName(strays[i].path);
+  }
+  if (strays.size() > kStrayNamesShown) {
+    text += " and " + std::to_string(strays.size() - kStrayNamesShown) + " more";
+  }
+  return text;
+}
+
 void DrawCaptions() {
   const double innerWidth = gViewWidth - 2;
-  DrawCaption(frmMain->Monster(1).mMonsterName, 30, innerWidth - 425, 8 * gBlockHeight + 40, 400);
+  const clsMonster& monster = frmMain->Monster(1);
+  DrawCaption(monster.mMonsterName, 30, innerWidth - 425, 8 * gBlockHeight + 40, 400);
   const std::string left = MonstersLeftCaption();
   if (!left.empty()) DrawCaption(left, 20, innerWidth - 225, 8 * gBlockHeight + 90, 200);
   const std::string defeated = DefeatedCaption();
   if (!defeated.empty()) DrawCaption(defeated, 20, innerWidth - 225, 8 * gBlockHeight + 120, 200);
+  // The fight goes on by the rules; the player learns why it cannot be won.
+  if (!monster.WhyNoWound().empty()) DrawLowerLines(monster.WhyNoWound(), LowerTop());
 }
 
 void DrawNotice() {
+  const std::string strays = StrayFilesCaption();
+  if (!strays.empty()) {
+    // Below the reason when that is up too.
+    const std::string& reason = ShownReason();
+    const std::int32_t top = reason.empty() ? LowerTop() : LowerTop() + LayOut(reason).Height();
+    DrawLowerLines(strays, top);
+  }
   if (!gNotice) return;
   // Centred on the screen's width and at four tenths of the free height on the
   // screen's height; the offsets are then used as view coordinates.

@@ -9,9 +9,15 @@ void DrawBackground();
 void DrawBars();  // only while a monster is left
 void DrawGroundBand();
 void DrawFrameBorders();
-void DrawCaptions();  // only while the name is due and a monster is left
+// Only while the name is due and a monster is left; with the reason beneath
+// the name when the monster can never be wounded.
+void DrawCaptions();
+// The notice picture, and the line naming the files left out of the roster.
 void DrawNotice();
 
 // The counting captions, or "" when they are not shown.
 std::string MonstersLeftCaption();
 std::string DefeatedCaption();
+// The line beneath the captions that names the files of the Monsters folders
+// left out because they are no pictures, while it is shown at start-up; "".
+std::string StrayFilesCaption();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -11,14 +12,17 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/GameFolders.h"
 #include "base/Numbers.h"
+#include "base/RunSwitches.h"
 #include "base/clsFiles.h"
 #include "game/modGlobals.h"
 #include "platform/AtomicFile.h"
 #include "platform/Host.h"
+#include "platform/PictureFile.h"
 #include "platform/RegularFile.h"
 #include "toolkit/graphics/zumSprite3.h"
 
@@ -31,6 +35,11 @@ constexpr char kSuccessNotice[] = "/images/Text_Success.gif";
 
 constexpr double kSecondsPerDay = 86400.0;
 constexpr double kNameShowSeconds = 5.0;
+// Long enough to read a few file names past the title cards.
+constexpr double kStrayNoticeSeconds = 12.0;
+// Enough for the header of every picture but a JPEG with large extra
+// segments before its frame header; such a file is taken for a picture.
+constexpr std::size_t kHeaderBytes = std::size_t{64} << 10;
 
 // No file name comes near this; a longer line is skipped like any other
 // malformed one, so a broken file cannot make the reader hold gigabytes.
@@ -64,6 +73,12 @@ std::vector<std::string> gRosterPaths;
 // The name each roster entry is saved under: its bare file name, or its place
 // in Monsters when another picture shares that name.
 std::vector<std::string> gHistoryNames;
+
+// Files left out of the roster, and every path named so far: each is named
+// once a run of the program, however often the roster is read again.
+std::vector<StrayFile> gNewStrayFiles;
+std::unordered_set<std::string> gNamedStrayPaths;
+double gStrayNoticeUntil = 0;
 
 enum class HistoryState { kAbsent, kRead, kUnreadable };
 
@@ -230,13 +245,31 @@ void LoadRoster() {
 
   gRoster.clear();
   gRosterPaths.clear();
+  gNewStrayFiles.clear();
   // One roster of every monster folder, one folder after the other.
   for (const std::string& folder : GameFolders::Current().monsterFolders) {
     clsFiles files;
     files.Initialize(folder);
     for (std::int32_t i = 1; i <= files.Count(); ++i) {
+      const std::string path = files.FileNamePath(i);
+      // Why: docs/BEHAVIOUR.md#roster-no-picture-left-out
+      std::string why = WhyNotAPicture(path);
+      if (!why.empty()) {
+        if (gNamedStrayPaths.insert(path).second) {
+          gNewStrayFiles.push_back(StrayFile{path, std::move(why)});
+        }
+        continue;
+      }
       gRoster.push_back(RosterEntry{files.Filename(i), 0});
-      gRosterPaths.push_back(files.FileNamePath(i));
+      gRosterPaths.push_back(path);
+    }
+  }
+  gStrayNoticeUntil = platform::CurrentHost().Now() +
+                      (gNewStrayFiles.empty() ? -1.0 : kStrayNoticeSeconds / kSecondsPerDay);
+  if (gVerbose) {
+    for (const StrayFile& stray : gNewStrayFiles) {
+      std::fprintf(stderr, "morrowgate: not a monster, left out: '%s' (%s)\n", stray.path.c_str(),
+                   stray.why.c_str());
     }
   }
 
@@ -416,4 +449,39 @@ std::string RosterPicturePath(std::size_t pIndex) {
     }
   }
   return MonsterPicturePath(name);
+}
+
+std::string WhyNotAPicture(const std::string& pPath) {
+  // Any size: the signature and header are all that is read here.
+  platform::RegularFile in =
+      platform::RegularFile::Open(pPath, std::numeric_limits<std::int64_t>::max());
+  if (!in.IsOpen()) return in.Problem();
+  std::string bytes(kHeaderBytes, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const std::int64_t read =
+        in.ReadAt(bytes.data() + got, bytes.size() - got, static_cast<std::int64_t>(got));
+    if (read < 0) return in.Problem();
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  if (got == 0) return "the file is empty";
+  const platform::PictureHeader header =
+      platform::ReadPictureHeader(reinterpret_cast<const unsigned char*>(bytes.data()), got);
+  if (header.format == platform::PictureHeader::Format::kUnknown) {
+    return "it is not a picture (not a GIF, PNG, BMP, JPEG or WebP file)";
+  }
+  // A header that may go on past what was read is given the benefit of the
+  // doubt: the loader reads it whole.
+  const bool readWhole = got < bytes.size() || in.Size() == static_cast<std::int64_t>(got);
+  if (header.width > 0 || !readWhole) return "";
+  return header.cutShort ? "the file is cut short" : "it is broken (its header gives no size)";
+}
+
+const std::vector<StrayFile>& NewStrayFiles() {
+  return gNewStrayFiles;
+}
+
+double StrayNoticeUntil() {
+  return gStrayNoticeUntil;
 }

@@ -19,12 +19,14 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Builds gRoster from the Monsters folder and the stored counts, and sets
 // gMonstersLeft, gNameShowUntil and, when no picture is left to fight, the
-// read-me notice. A History.ini that is there but cannot be read is left as
-// it is: an "Error:" message says which file and why, and the game goes on
-// with a fresh history.
+// read-me notice. A file that is no picture (WhyNotAPicture) is left out, so
+// that a read-me or a half-copied file beside the pictures stops no game. A History.ini that is
+// there but cannot be read is left as it is: an "Error:" message says which file and why, and the
+// game goes on with a fresh history.
 void LoadRoster();
 
 // The first picture never defeated, or "" when none is left. Either way the
@@ -58,3 +60,23 @@ std::string MonsterPicturePath(const std::string& pFileName);
 // share a file name has its own. A roster put back from a replay is looked up
 // by name, as MonsterPicturePath does.
 std::string RosterPicturePath(std::size_t pIndex);
+
+// Why the file is no picture the game reads, judged as the picture loader
+// judges it, by its signature and header ("the file is empty", "it is not a
+// picture (...)", "it is not a regular file", ...); "" when it is one. A
+// picture broken after its header is a picture here: building the monster
+// tells what is wrong with it.
+std::string WhyNotAPicture(const std::string& pPath);
+
+// A file in a Monsters folder that is no picture, and so is no monster.
+struct StrayFile {
+  std::string path;
+  std::string why;  // as WhyNotAPicture says it
+};
+
+// The files that the last LoadRoster left out of the roster and that no
+// LoadRoster before it had named; each is named on stderr with --verbose,
+// and on screen until StrayNoticeUntil.
+const std::vector<StrayFile>& NewStrayFiles();
+// The date-time until which the screen names NewStrayFiles.
+double StrayNoticeUntil();

@@ -1,6 +1,7 @@
 #include "shell/CheckCommand.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -8,6 +9,7 @@
 #include "base/clsFiles.h"
 #include "game/MonsterCheck.h"
 #include "game/MonsterPreview.h"
+#include "game/modRoster.h"
 #include "platform/DataFolder.h"
 #include "shell/modMain.h"
 
@@ -17,21 +19,31 @@ constexpr const char* kCheckUsage =
     "usage: morrowgate --check [--quiet] [--preview OUT.png] PICTURE...\n"
     "  PICTURE is a monster picture or a folder of them.\n";
 
-// Files as given; a folder's files in the order the game meets them.
-std::vector<std::string> Pictures(const std::vector<std::string>& named) {
-  std::vector<std::string> pictures;
+// Files as given; a folder's files in the order the game meets them. Those
+// the game leaves out of its roster as no pictures are listed too, with the
+// reason in strays.
+std::vector<std::string> Files(const std::vector<std::string>& named,
+                               std::map<std::string, std::string>& strays) {
+  std::vector<std::string> files;
   for (const std::string& name : named) {
     std::error_code error;
     if (std::filesystem::is_directory(name, error)) {
-      clsFiles files;
-      files.Initialize(name);
-      for (std::int32_t i = 1; i <= files.Count(); ++i) pictures.push_back(files.FileNamePath(i));
+      clsFiles listing;
+      listing.Initialize(name);
+      for (std::int32_t i = 1; i <= listing.Count(); ++i) {
+        const std::string path = listing.FileNamePath(i);
+        std::string why = WhyNotAPicture(path);
+        if (!why.empty()) strays[path] = std::move(why);
+        files.push_back(path);
+      }
     } else {
-      pictures.push_back(name);
+      files.push_back(name);
     }
   }
-  return pictures;
+  return files;
 }
+
+constexpr const char* kLeftOut = "left out of the monsters: not a picture the game reads";
 
 std::string PreviewPath(const std::string& preview, bool intoFolder, const std::string& picture) {
   if (!intoFolder) return preview;
@@ -116,7 +128,12 @@ int RunCheckCommand(const std::vector<std::string>& pArguments, std::FILE* pOut,
     std::fprintf(pErr, "morrowgate: --check needs a picture or a folder\n%s", kCheckUsage);
     return 2;
   }
-  const std::vector<std::string> pictures = Pictures(named);
+  std::map<std::string, std::string> strays;
+  const std::vector<std::string> files = Files(named, strays);
+  std::vector<std::string> pictures;
+  for (const std::string& file : files) {
+    if (!strays.count(file)) pictures.push_back(file);
+  }
   std::error_code error;
   const bool intoFolder = !preview.empty() && std::filesystem::is_directory(preview, error);
   if (!preview.empty() && !intoFolder && pictures.size() != 1) {
@@ -126,7 +143,21 @@ int RunCheckCommand(const std::vector<std::string>& pArguments, std::FILE* pOut,
                  pictures.size());
     return 2;
   }
+  // A file the game leaves out stops no game: told, but no failure.
+  bool first = true;
+  const auto tellStray = [&](const std::string& path) {
+    const char* why = strays[path].c_str();
+    if (quiet) {
+      std::fprintf(pOut, "%s: %s\n", path.c_str(), kLeftOut);
+    } else {
+      std::fprintf(pOut, "%s%s\n  file: %s\n  verdict: %s\n", first ? "" : "\n", path.c_str(), why,
+                   kLeftOut);
+    }
+    first = false;
+  };
   if (pictures.empty()) {
+    for (const std::string& file : files) tellStray(file);
+    std::fflush(pOut);
     std::fprintf(pErr, "morrowgate: no pictures to check\n");
     return 1;
   }
@@ -154,8 +185,11 @@ int RunCheckCommand(const std::vector<std::string>& pArguments, std::FILE* pOut,
   // size does not matter to the check.
   SetSharedSettings(1920, 1080);
   int exitCode = 0;
-  bool first = true;
-  for (const std::string& picture : pictures) {
+  for (const std::string& picture : files) {
+    if (strays.count(picture)) {
+      tellStray(picture);
+      continue;
+    }
     const auto check = std::make_unique<MonsterCheck>(picture);
     if (quiet) {
       std::fprintf(pOut, "%s: %s\n", picture.c_str(), check->VerdictText().c_str());

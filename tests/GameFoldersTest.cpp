@@ -23,6 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A GIF's signature and header, 1 x 1 pixel: all the roster reads of a picture.
+const std::string kPictureHeader("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14);
+
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
@@ -202,9 +205,9 @@ TEST_F(GameFoldersTest, AnInstalledGamesRosterAddsThePlayersMonstersAndSavesInTh
     ASSERT_TRUE(WritePaintedGif(share_ + "/images/" + notice + ".gif", 3, 2,
                                 [](std::int32_t, std::int32_t) { return 0u; }));
   }
-  WriteBytes(share_ + "/Monsters/b.gif", "x");
-  WriteBytes(share_ + "/Monsters/c.gif", "x");
-  WriteBytes(player + "/Monsters/a.gif", "x");
+  WriteBytes(share_ + "/Monsters/b.gif", kPictureHeader);
+  WriteBytes(share_ + "/Monsters/c.gif", kPictureHeader);
+  WriteBytes(player + "/Monsters/a.gif", kPictureHeader);
   const std::vector<std::string> before = Listing(folder_ / "prefix");
 
   platform::HeadlessHost::Options options;

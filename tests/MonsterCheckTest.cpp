@@ -186,6 +186,66 @@ TEST_F(MonsterCheckTest, PicturesThatCannotBeBeatenOrBuiltFailWithTheirReason) {
   EXPECT_EQ(Check({all.back()}).exitCode, 0);
 }
 
+// A picture that cannot be wounded is told how to become playable, in the
+// exact colours the game compares with.
+TEST_F(MonsterCheckTest, APictureThatCannotBeWoundedIsToldWhichColoursToPaint) {
+  const std::string colours =
+      "  colours: flesh 255, 255, 255 (the sword wounds it: the only flesh colour); grip yellow "
+      "230, 230, 60 and mark green 148, 190, 57 (he holds on and climbs); cut yellow 255, 255, 0 "
+      "(the sword cuts it away); deadly red 255, 0, 0 (kills on touch); black (see-through); any "
+      "other colour is solid, or a shadow he passes through when its brightest channel is below "
+      "166\n";
+  const struct {
+    std::string path;
+    std::string advice;  // "" for none
+  } cases[] = {
+      {Paint("1 Photo 1-1-1.gif", 20, 10,
+             [](std::int32_t x, std::int32_t) { return RGB(250, 252 - x, 254); }),
+       "  to make it playable: paint the places the sword may wound in exactly 255, 255, 255: "
+       "photos rarely hold exact white"},
+      {Paint(
+           "2 Walled 1-1-1.gif", 30, 30,
+           [](std::int32_t x, std::int32_t y) { return x / 2 == 7 && y / 2 == 7 ? kWhite : kRed; }),
+       "  to make it playable: put flesh (exactly 255, 255, 255) where the swordsman can strike "
+       "it from the ground, or paint him a way up to it in grip yellow or mark green"},
+      {Paint("3 Fine 1-1-1.gif", 12, 8, Sampler), ""},
+  };
+  for (const auto& c : cases) {
+    const std::string out = Check({c.path}).out;
+    EXPECT_EQ(out.find(c.advice) != std::string::npos && out.find(colours) != std::string::npos,
+              !c.advice.empty())
+        << out;
+    EXPECT_EQ(out.find("to make it playable") != std::string::npos, !c.advice.empty()) << out;
+  }
+}
+
+// Files of a folder that the game leaves out of its monsters, as no pictures,
+// are told so with the reason; they stop no game, so they fail no check.
+TEST_F(MonsterCheckTest, FilesOfAFolderThatAreNoPicturesAreToldAsLeftOut) {
+  Bytes("readme.txt", "My monsters.\n");
+  Bytes("empty.gif", "");
+  const std::string fine = Paint("5 Fine 1-1-1.gif", 12, 8, Sampler);
+  const std::string folder = folder_.string();
+  const CheckRun quiet = Check({"--quiet", folder});
+  EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+  // In the order the game meets them.
+  EXPECT_EQ(quiet.out, fine + ": playable\n" + folder +
+                           "/empty.gif: left out of the monsters: not a " +
+                           "picture the game reads\n" + folder +
+                           "/readme.txt: left out of the monsters: not a picture the game reads\n");
+  const CheckRun full = Check({folder});
+  EXPECT_EQ(full.exitCode, 0) << full.err;
+  EXPECT_NE(full.out.find(folder + "/empty.gif\n  file: the file is empty\n  verdict: left out"),
+            std::string::npos)
+      << full.out;
+  EXPECT_NE(full.out.find("/readme.txt\n  file: it is not a picture (not a GIF, PNG, BMP, JPEG "
+                          "or WebP file)\n"),
+            std::string::npos)
+      << full.out;
+  // Named on its own, such a file is a picture that cannot be built.
+  EXPECT_EQ(Check({folder + "/readme.txt"}).exitCode, 1);
+}
+
 TEST_F(MonsterCheckTest, ACommandLineItCannotFollowIsRefused) {
   const std::string path = Paint("1 A 1.gif", 4, 4, Sampler);
   EXPECT_EQ(Check({}).exitCode, 2);

@@ -19,6 +19,7 @@
 
 #include "base/GameError.h"
 #include "base/GameFolders.h"
+#include "base/RunSwitches.h"
 #include "game/modRoster.h"
 #include "platform/Host.h"
 #include "platform/headless/HeadlessHost.h"
@@ -34,6 +35,8 @@ namespace {
 using Counts = std::vector<std::pair<std::string, std::int32_t>>;
 
 constexpr double kFiveSecondsInDays = 5.0 / 86400.0;
+// A GIF's signature and header, 1 x 1 pixel: all the roster reads of a picture.
+const std::string kPictureHeader("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14);
 // The two notices differ in size, so a test can tell which one is up.
 constexpr std::int32_t kReadmeWidth = 3;
 constexpr std::int32_t kSuccessWidth = 5;
@@ -91,7 +94,7 @@ class RosterTest : public ::testing::Test {
   void Pictures(const std::vector<std::string>& relative) const {
     for (const std::string& name : relative) {
       fs::create_directories((root_ / "Monsters" / name).parent_path());
-      WriteBytes(root_ / "Monsters" / name, "x");
+      WriteBytes(root_ / "Monsters" / name, kPictureHeader);
     }
   }
   void History(const std::string& bytes) const { WriteBytes(History(), bytes); }
@@ -106,7 +109,7 @@ class RosterTest : public ::testing::Test {
     Pictures(defaults);
     for (const std::string& name : own) {
       fs::create_directories((root_ / "own/Monsters" / name).parent_path());
-      WriteBytes(root_ / "own/Monsters" / name, "x");
+      WriteBytes(root_ / "own/Monsters" / name, kPictureHeader);
     }
     GameFolders folders = GameFolders::AllIn(root_.string());
     folders.monsterFolders.push_back((root_ / "own/Monsters").string());
@@ -382,6 +385,73 @@ TEST_F(RosterTest, EveryPictureDefeatedShowsTheReadmeAndNoMonster) {
   EXPECT_EQ(gMonstersLeft, 0);
   EXPECT_EQ(NoticeWidth(), kReadmeWidth);
   EXPECT_EQ(NextMonsterFile(), "");
+}
+
+// --- files that are no pictures ---------------------------------------------------
+
+// A read-me, an empty file or a header cut short beside the player's pictures
+// is left out of the roster, judged by its bytes whatever its name, and named
+// once with the reason; a picture broken only after its header stays, for the
+// monster to tell what is wrong with it.
+TEST_F(RosterTest, FilesThatAreNoPicturesAreLeftOutAndNamedOnceWithTheReason) {
+  UseOwnMonsters({"1 Rock.gif"}, {});
+  const fs::path own = root_ / "own/Monsters";
+  fs::create_directories(own);
+  // A PNG's signature and header, 4 x 4 pixels, and nothing of its pixels.
+  const std::string pngHeader("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x04\0\0\0\x04", 24);
+  const struct {
+    std::string name;
+    std::string bytes;
+    std::string why;  // "" for a picture
+  } files[] = {
+      {"readme.txt", "These are my monsters.\n",
+       "it is not a picture (not a GIF, PNG, BMP, JPEG or WebP file)"},
+      {"2 Empty.gif", "", "the file is empty"},
+      {"3 Cut.gif", "GIF89a\x10", "the file is cut short"},
+      {"4 Words.png", "PNG files are pictures",
+       "it is not a picture (not a GIF, PNG, BMP, JPEG or WebP file)"},
+      {"5 Broken.png", pngHeader, ""},
+      {"6 Fine.gif", kPictureHeader, ""},
+  };
+  std::vector<std::string> strays;
+  Counts pictures{{"1 Rock.gif", 0}};
+  for (const auto& f : files) {
+    WriteBytes(own / f.name, f.bytes);
+    EXPECT_EQ(WhyNotAPicture((own / f.name).string()), f.why) << f.name;
+    if (f.why.empty()) pictures.emplace_back(f.name, 0);
+  }
+  ASSERT_EQ(::mkfifo((own / "7 Pipe.gif").c_str(), 0600), 0);
+  EXPECT_EQ(WhyNotAPicture((own / "7 Pipe.gif").string()), "it is not a regular file");
+
+  gVerbose = true;
+  testing::internal::CaptureStderr();
+  LoadRoster();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(RosterCounts(), pictures);
+  EXPECT_EQ(gMonstersLeft, 3);
+  // In listing order, each named once on stderr with its reason.
+  std::vector<std::string> named;
+  for (const StrayFile& stray : NewStrayFiles()) named.push_back(fs::path(stray.path).filename());
+  EXPECT_EQ(named,
+            (std::vector<std::string>{"2 Empty.gif", "3 Cut.gif", "4 Words.png", "readme.txt"}));
+  for (const auto& f : files) {
+    const std::string line = "'" + (own / f.name).string() + "' (" + f.why + ")";
+    const std::size_t at = told.find(line);
+    EXPECT_EQ(at != std::string::npos, !f.why.empty()) << f.name << " in\n" << told;
+    if (at != std::string::npos) {
+      EXPECT_EQ(told.find(line, at + 1), std::string::npos) << f.name;
+    }
+  }
+  EXPECT_GT(StrayNoticeUntil(), host_.Now());
+
+  // Read again (a new run), they are not named again.
+  testing::internal::CaptureStderr();
+  LoadRoster();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  gVerbose = false;
+  EXPECT_TRUE(NewStrayFiles().empty());
+  EXPECT_LT(StrayNoticeUntil(), host_.Now());
+  EXPECT_EQ(RosterCounts(), pictures);
 }
 
 // --- writing History.ini ------------------------------------------------------
