@@ -94,9 +94,10 @@ RegularFile RegularFile::Open(const std::string& path, std::int64_t maxBytes, Ac
 std::int64_t RegularFile::Read(void* into, std::size_t count) {
   if (fd_ < 0) return -1;
   // One byte more than is left of the allowance, to tell a file that ends
-  // just there from one that goes on.
-  const std::int64_t left = maxBytes_ - readSoFar_ + 1;
-  if (static_cast<std::int64_t>(count) > left) count = static_cast<std::size_t>(left);
+  // just there from one that goes on (no sum here: the allowance may be the
+  // largest number there is).
+  const std::int64_t left = maxBytes_ - readSoFar_;
+  if (static_cast<std::int64_t>(count) > left) count = static_cast<std::size_t>(left) + 1;
   for (;;) {
     const ssize_t got = ::read(fd_, into, count);
     if (got < 0 && errno == EINTR) continue;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "platform/RegularFile.h"
@@ -75,6 +76,16 @@ TEST_F(RegularFileTest, StopsAPipeAtItsLimit) {
       platform::RegularFile::ReadAll(path, 99, bytes, &problem, nullptr, Accept::kRegularOrPipe));
   EXPECT_EQ(problem, "it is larger than 99 bytes");
   ::close(ends[0]);
+}
+
+// A caller that bounds nothing itself passes the largest limit there is.
+TEST_F(RegularFileTest, TheLargestLimitReadsAWholeFile) {
+  std::string bytes;
+  std::string problem;
+  EXPECT_TRUE(platform::RegularFile::ReadAll(
+      Write("any.gif", "GIF89a"), std::numeric_limits<std::int64_t>::max(), bytes, &problem))
+      << problem;
+  EXPECT_EQ(bytes, "GIF89a");
 }
 
 TEST(RegularFileSizeText, NamesWholeUnits) {
