@@ -162,8 +162,8 @@ bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
 // The pictures of the roster as they are now, to know them again in a replay.
 std::vector<clsReplay::Picture> RosterPictures() {
   std::vector<clsReplay::Picture> pictures;
-  for (const RosterEntry& entry : gRoster) {
-    pictures.push_back(clsReplay::ReadPicture(entry.FileName, MonsterPicturePath(entry.FileName)));
+  for (std::size_t i = 0; i < gRoster.size(); ++i) {
+    pictures.push_back(clsReplay::ReadPicture(gRoster[i].FileName, RosterPicturePath(i)));
   }
   return pictures;
 }
@@ -177,7 +177,7 @@ void RestoreRoster(const clsReplay& replay) {
                  "recorded; it may not play back the same game\n");
   }
   // Replays recorded before pictures were recorded have none to compare.
-  for (const std::string& name : replay.ChangedPictures(MonsterPicturePath)) {
+  for (const std::string& name : replay.ChangedPictures(PicturePathAt)) {
     std::fprintf(stderr,
                  "morrowgate: the picture '%s' in the Monsters folder is not the one this replay "
                  "was recorded with; it may not play back the same game\n",

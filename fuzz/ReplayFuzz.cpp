@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string monsters = (world.Folder() / "Monsters").string();
-  replay.ChangedPictures([&](const std::string& name) { return monsters + "/" + name; });
+  replay.ChangedPictures(
+      [&](std::size_t, const std::string& name) { return monsters + "/" + name; });
   const std::string again = (world.Folder() / "saved.replay").string();
   replay.Save(again);
   clsReplay loaded;

@@ -439,9 +439,12 @@ std::string MonsterPicturePath(const std::string& pFileName) {
 }
 
 std::string RosterPicturePath(std::size_t pIndex) {
-  const std::string& name = gRoster.at(pIndex).FileName;
+  return PicturePathAt(pIndex, gRoster.at(pIndex).FileName);
+}
+
+std::string PicturePathAt(std::size_t pIndex, const std::string& name) {
   // The listing stands beside the roster it was read into, entry by entry.
-  if (gRosterPaths.size() == gRoster.size()) {
+  if (pIndex < gRosterPaths.size() && gRosterPaths.size() == gRoster.size()) {
     const std::string& path = gRosterPaths[pIndex];
     if (path.size() > name.size() && path[path.size() - name.size() - 1] == '/' &&
         path.compare(path.size() - name.size(), name.size(), name) == 0) {

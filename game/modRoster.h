@@ -60,6 +60,11 @@ std::string MonsterPicturePath(const std::string& pFileName);
 // share a file name has its own. A roster put back from a replay is looked up
 // by name, as MonsterPicturePath does.
 std::string RosterPicturePath(std::size_t pIndex);
+// The full path of the picture named pFileName that stands at pIndex of the
+// roster's listing, when one does: a replay's recorded pictures, in the
+// roster's order, are each compared with their own file. Otherwise the first
+// of that name, as MonsterPicturePath finds it.
+std::string PicturePathAt(std::size_t pIndex, const std::string& pFileName);
 
 // Why the file is no picture the game reads, judged as the picture loader
 // judges it, by its signature and header ("the file is empty", "it is not a

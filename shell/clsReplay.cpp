@@ -339,10 +339,11 @@ clsReplay::Picture clsReplay::ReadPicture(const std::string& pFileName, const st
 }
 
 std::vector<std::string> clsReplay::ChangedPictures(
-    const std::function<std::string(const std::string&)>& pPathOf) const {
+    const std::function<std::string(std::size_t, const std::string&)>& pPathOf) const {
   std::vector<std::string> changed;
-  for (const Picture& recorded : mPictures) {
-    if (ReadPicture(recorded.FileName, pPathOf(recorded.FileName)) != recorded) {
+  for (std::size_t i = 0; i < mPictures.size(); ++i) {
+    const Picture& recorded = mPictures[i];
+    if (ReadPicture(recorded.FileName, pPathOf(i, recorded.FileName)) != recorded) {
       changed.push_back(recorded.FileName);
     }
   }

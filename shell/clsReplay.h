@@ -55,9 +55,10 @@ class clsReplay {
   clsReplayFrames mFrames;
 
   // The recorded pictures that differ from the files the game would load
-  // now (pPathOf gives the path of a roster name), by name.
+  // now (pPathOf gives the path of the recorded picture at a place of the
+  // list, by that place and its name), by name.
   std::vector<std::string> ChangedPictures(
-      const std::function<std::string(const std::string&)>& pPathOf) const;
+      const std::function<std::string(std::size_t, const std::string&)>& pPathOf) const;
 
   // Writes the replay atomically (a new file renamed over the old one).
   // Throws GameError with a clear text when the file cannot be written.

@@ -309,6 +309,7 @@ TEST(clsReplayTest, PicturesAreRecordedAndChangedOnesAreFound) {
   const auto pathOf = [&](const std::string& name) {
     return (world.Folder() / "Monsters" / name).string();
   };
+  const auto pathAt = [&](std::size_t, const std::string& name) { return pathOf(name); };
   paint("1 Same.gif", 0xFFFFFF);
   paint("2 Repainted.gif", 0xFFFFFF);
   paint("3 Gone.gif", 0xFFFFFF);
@@ -327,11 +328,11 @@ TEST(clsReplayTest, PicturesAreRecordedAndChangedOnesAreFound) {
   clsReplay loaded;
   loaded.Load(path);
   EXPECT_EQ(loaded.mPictures, saved.mPictures);
-  EXPECT_TRUE(loaded.ChangedPictures(pathOf).empty());
+  EXPECT_TRUE(loaded.ChangedPictures(pathAt).empty());
 
   paint("2 Repainted.gif", 0xFFFFFE);  // the same size, one colour off
   std::filesystem::remove(pathOf("3 Gone.gif"));
-  EXPECT_EQ(loaded.ChangedPictures(pathOf),
+  EXPECT_EQ(loaded.ChangedPictures(pathAt),
             (std::vector<std::string>{"2 Repainted.gif", "3 Gone.gif"}));
 
   // A replay without pictures (one saved before pictures were recorded) has
@@ -340,7 +341,7 @@ TEST(clsReplayTest, PicturesAreRecordedAndChangedOnesAreFound) {
   saved.Save(path);
   loaded.Load(path);
   EXPECT_TRUE(loaded.mPictures.empty());
-  EXPECT_TRUE(loaded.ChangedPictures(pathOf).empty());
+  EXPECT_TRUE(loaded.ChangedPictures(pathAt).empty());
 }
 
 // Plays a game on the headless host through the replay host and returns the

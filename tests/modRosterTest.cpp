@@ -314,6 +314,11 @@ TEST_F(RosterTest, EveryPictureOfTheRosterHasItsOwnPath) {
     paths.push_back(fs::relative(RosterPicturePath(i), root_ / "Monsters").string());
   }
   EXPECT_EQ(paths, (std::vector<std::string>{"x.gif", "a/Ogre.gif", "b/Ogre.gif"}));
+  // A replay's recorded pictures, in the roster's order, each at its own
+  // place; a name that stands elsewhere now is the first of that name.
+  EXPECT_EQ(fs::path(PicturePathAt(1, "Ogre.gif")), root_ / "Monsters/a/Ogre.gif");
+  EXPECT_EQ(fs::path(PicturePathAt(2, "Ogre.gif")), root_ / "Monsters/b/Ogre.gif");
+  EXPECT_EQ(fs::path(PicturePathAt(0, "Ogre.gif")), root_ / "Monsters/a/Ogre.gif");
   gRoster = {{"Ogre.gif", 0}, {"x.gif", 0}};
   EXPECT_EQ(fs::path(RosterPicturePath(0)), root_ / "Monsters/a/Ogre.gif");
   EXPECT_EQ(fs::path(RosterPicturePath(1)), root_ / "Monsters/x.gif");
