@@ -17,7 +17,6 @@
 
 #include "base/GameFolders.h"
 #include "base/Numbers.h"
-#include "base/RunSwitches.h"
 #include "base/clsFiles.h"
 #include "game/modGlobals.h"
 #include "platform/AtomicFile.h"
@@ -266,11 +265,11 @@ void LoadRoster() {
   }
   gStrayNoticeUntil = platform::CurrentHost().Now() +
                       (gNewStrayFiles.empty() ? -1.0 : kStrayNoticeSeconds / kSecondsPerDay);
-  if (gVerbose) {
-    for (const StrayFile& stray : gNewStrayFiles) {
-      std::fprintf(stderr, "morrowgate: not a monster, left out: '%s' (%s)\n", stray.path.c_str(),
-                   stray.why.c_str());
-    }
+  // Named on the terminal too, with the reason, whether or not --verbose is
+  // on: a player who started the game there is told which file to move.
+  for (const StrayFile& stray : gNewStrayFiles) {
+    std::fprintf(stderr, "morrowgate: not a monster, left out: '%s' (%s)\n", stray.path.c_str(),
+                 stray.why.c_str());
   }
 
   // Entries by their compared name; pictures of different sub-folders may

@@ -428,7 +428,6 @@ TEST_F(RosterTest, FilesThatAreNoPicturesAreLeftOutAndNamedOnceWithTheReason) {
   ASSERT_EQ(::mkfifo((own / "7 Pipe.gif").c_str(), 0600), 0);
   EXPECT_EQ(WhyNotAPicture((own / "7 Pipe.gif").string()), "it is not a regular file");
 
-  gVerbose = true;
   testing::internal::CaptureStderr();
   LoadRoster();
   const std::string told = testing::internal::GetCapturedStderr();
@@ -453,7 +452,6 @@ TEST_F(RosterTest, FilesThatAreNoPicturesAreLeftOutAndNamedOnceWithTheReason) {
   testing::internal::CaptureStderr();
   LoadRoster();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  gVerbose = false;
   EXPECT_TRUE(NewStrayFiles().empty());
   EXPECT_LT(StrayNoticeUntil(), host_.Now());
   EXPECT_EQ(RosterCounts(), pictures);
