@@ -147,7 +147,15 @@ wait_until 30 told "could not read the defeat history" ||
 # takes it back for its key.
 wait_until 30 window_shown || fail "the message was not shown"
 xdotool windowfocus --sync "$window"
-hold_keys_until "$pid" 30 Return playing || fail "the message at start-up did not give way"
+# The message takes only a key pressed once it is up: keys that came before
+# are flushed, and a held key's repeats do not count. So Return is tapped,
+# again and again, until the game plays (Enter does nothing in play).
+dismissed() {
+  playing && return 0
+  if has_focus "$pid"; then xdotool key Return; else xdotool windowfocus "$window"; fi
+  playing
+}
+wait_until 30 dismissed || fail "the message at start-up did not give way"
 kill -TERM "$pid"
 wait_for_end "SIGTERM with a failing save"
 [[ "$code" == 1 ]] || fail "exit code $code after SIGTERM with a failing save"
