@@ -213,7 +213,6 @@ void PrintRoster() {
   }
 }
 
-
 int Run(int argc, char** argv) {
   if (WantsCheckCommand(argc, argv)) {
     return RunCheckCommand(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);

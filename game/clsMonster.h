@@ -34,7 +34,7 @@ class clsMonster {
   static constexpr std::int32_t kTotalHitPoints = 3 * kPhaseHitPoints;
   std::int32_t mHitPoint = 0;  // left in the current phase
   std::int32_t mHitTotal = 0;  // left in all
-  std::string mFileName;  // empty once every picture has been defeated
+  std::string mFileName;       // empty once every picture has been defeated
   std::string mMonsterID;
   std::string mMonsterName;
   std::int32_t mMonsterMoveIndex = 0;  // motion phase, 1 to 3

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What README.md and docs/HACKING.md tell people to run, run as written, so
-# that docs which no longer match the game fail the tests.
+# Runs the commands that README.md and docs/HACKING.md give to players and
+# engineers, exactly as they stand there, so that a doc that no longer
+# matches the game fails the tests.
 #   docs_test.sh SOURCE_FOLDER BUILD_FOLDER
 # A fenced block marked "tested" after its language is run:
 #   ```sh tested        every line is a command that must end with 0 (and,

@@ -171,7 +171,8 @@ bool SdlHost::Open(const Options& options, std::string* error) {
   if (!options.settingsFolder.empty()) {
     std::vector<std::string> messages;
     LoadInputSettings(options.settingsFolder, messages);
-    for (const std::string& message : messages) std::fprintf(stderr, "morrowgate: %s\n", message.c_str());
+    for (const std::string& message : messages)
+      std::fprintf(stderr, "morrowgate: %s\n", message.c_str());
   }
   programFolder_ = FindDataFolder(BaseFolder());
   // A missing or broken icon leaves the window system's own; the game plays on.

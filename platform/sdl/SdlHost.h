@@ -13,9 +13,9 @@
 
 #include "platform/HostBase.h"
 #include "platform/PreciseClock.h"
-#include "platform/sdl/SdlPresenter.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyMap.h"
+#include "platform/sdl/SdlPresenter.h"
 
 union SDL_Event;
 
