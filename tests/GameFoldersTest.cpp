@@ -16,6 +16,7 @@
 #include "shell/modMain.h"
 #include "tests/ClosedFolder.h"
 #include "tests/ScratchFolderTest.h"
+#include "tests/TestFiles.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"
 
@@ -25,18 +26,6 @@ namespace {
 
 // A GIF's signature and header, 1 x 1 pixel: all the roster reads of a picture.
 const std::string kPictureHeader("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14);
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // Every file and folder under a folder, sorted.
 std::vector<std::string> Listing(const fs::path& folder) {

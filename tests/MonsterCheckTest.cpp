@@ -24,6 +24,7 @@
 #include "shell/CheckCommand.h"
 #include "shell/modMain.h"
 #include "tests/ScratchFolderTest.h"
+#include "tests/TestFiles.h"
 #include "tools/PaintedFile.h"
 
 namespace {
@@ -98,13 +99,10 @@ class MonsterCheckTest : public ScratchFolderTest {
     }
     return bytes + std::string("\x08\x02\0\0\0", 5);
   }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static std::string Read(const std::string& path) { return ReadBytes(path); }
   std::string Bytes(const std::string& name, const std::string& bytes) {
     const fs::path path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
+    WriteBytes(path, bytes);
     return path.string();
   }
 };

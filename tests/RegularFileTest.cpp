@@ -8,6 +8,7 @@
 
 #include "platform/RegularFile.h"
 #include "tests/ScratchFolderTest.h"
+#include "tests/TestFiles.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class RegularFileTest : public ScratchFolderTest {
  protected:
   std::string Write(const std::string& name, const std::string& bytes) {
     const std::string path = (folder_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
+    WriteBytes(path, bytes);
     return path;
   }
   std::string Fifo(const std::string& name) {

@@ -13,6 +13,7 @@
 
 #include "shell/Settings.h"
 #include "tests/ScratchFolderTest.h"
+#include "tests/TestFiles.h"
 
 namespace {
 
@@ -22,15 +23,10 @@ class SettingsTest : public ScratchFolderTest {
  protected:
   std::string Write(const std::string& text) {
     const fs::path path = folder_ / "settings.ini";
-    std::ofstream(path, std::ios::binary) << text;
+    WriteBytes(path, text);
     return path.string();
   }
-  std::string Read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
+  static std::string Read(const std::string& path) { return ReadBytes(path); }
 };
 
 TEST_F(SettingsTest, FlagsAreReadInTheUsualWords) {

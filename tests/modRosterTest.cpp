@@ -25,6 +25,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "shell/modMain.h"
 #include "tests/ClosedFolder.h"
+#include "tests/TestFiles.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"
 
@@ -43,17 +44,6 @@ constexpr std::int32_t kSuccessWidth = 5;
 
 void WriteGif(const fs::path& path, std::int32_t width) {
   ASSERT_TRUE(WritePaintedGif(path, width, 2, [](std::int32_t, std::int32_t) { return 0u; }));
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 Counts RosterCounts() {

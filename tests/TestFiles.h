@@ -1,0 +1,21 @@
+#pragma once
+// Small files written and read back whole by the tests.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+// Writes bytes to path, making its folder when needed.
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::error_code ignored;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The file's bytes; "" when it cannot be read.
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
