@@ -13,29 +13,16 @@ set -euo pipefail
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 test_name="ends test"
 
-if [[ $# -ne 1 || ! -x "$1" ]]; then
-  echo "usage: $0 path/to/morrowgate" >&2
-  exit 2
-fi
-program="$(realpath "$1")"
-
-run_on_xvfb 1024x768x24 170 "$program"
-
-work="$(mktemp -d)"
-pid=""
+window_test_start 1024x768x24 170 "$@"
 server=""
-cleanup() {
-  end_game
+clean_more() {
   if [[ -n "$server" ]]; then
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
   fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
 copy_game "$program" "$work" Monsters images
 # The program's own leak reports would only add noise (see window_test.sh).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # The stored history holds a picture that is gone: a save drops its line.
 stored=$'gone.gif,5\r\n'

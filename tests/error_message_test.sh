@@ -11,23 +11,14 @@ set -euo pipefail
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 test_name="error message test"
 
-program="$(realpath "$1")"
-run_on_xvfb 1024x768x24 150 "$program"
+window_test_start 1024x768x24 150 "$@"
 
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  end_game
-  rm -rf "$work"
-}
-trap cleanup EXIT
 copy_game "$program" "$work" images
 # A monster whose file name makes no sense: the game ends as the world is built.
 mkdir "$work/Monsters"
 cp "$(find "$(dirname "$program")/Monsters" -name '*.gif' | head -n 1)" "$work/Monsters/9 Name .gif"
 message="Movement portion of Filename '9 Name .gif' retrieved from /Monsters folder makes no sense."
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # No dialog helper on this desktop, whatever the machine has installed: a
 # zenity that fails as one that cannot be started (SDL reads an exit code of
 # 128 or more as that; a lower one is a button the player chose).

@@ -10,30 +10,16 @@ set -euo pipefail
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 test_name="full disk test"
 
-if [[ $# -ne 1 || ! -x "$1" ]]; then
-  echo "usage: $0 path/to/morrowgate" >&2
-  exit 2
-fi
-program="$(realpath "$1")"
+window_test_start 1024x768x24 300 "$@"
 
-run_on_xvfb 1024x768x24 300 "$program"
-
-work="$(mktemp -d)"
 disk="$work/disk"
-pid=""
-cleanup() {
-  end_game
-  umount "$disk" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+clean_more() { umount "$disk" 2>/dev/null || true; }
 mkdir -p "$disk"
 if ! mount -t tmpfs -o size=64k tmpfs "$disk" 2>/dev/null; then
   echo "$test_name: skipped: mounting a tmpfs is not permitted here"
   exit 77
 fi
 copy_game "$program" "$work" Monsters images sounds
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # The files as the player left them, and their copies off the disk.
 mkdir -p "$disk/pictures" "$disk/config/morrowgate" "$work/kept"

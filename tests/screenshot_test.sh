@@ -8,21 +8,12 @@ set -euo pipefail
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 test_name="screenshot test"
 
-program="$(realpath "$1")"
-run_on_xvfb 1024x768x24 420 "$program"
+window_test_start 1024x768x24 420 "$@"
 
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  end_game
-  rm -rf "$work"
-}
-trap cleanup EXIT
 copy_game "$program" "$work" Monsters images
 
 # In a sanitizer build, leak checking stays off for the real program: SDL and
 # libdbus leak on their own (see window_test.sh); the unit tests check ours.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 running() {
   kill -0 "$pid" 2>/dev/null || fail "the program ended early: $(cat "$work/stderr")"

@@ -9,21 +9,7 @@ set -euo pipefail
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 test_name="taps test"
 
-if [[ $# -ne 1 || ! -x "$1" ]]; then
-  echo "usage: $0 path/to/morrowgate" >&2
-  exit 2
-fi
-program="$(realpath "$1")"
-run_on_xvfb 640x480x24 200 "$program"
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  end_game
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+window_test_start 640x480x24 200 "$@"
 
 copy_game "$program" "$work" images
 mkdir "$work/Monsters"

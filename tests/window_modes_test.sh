@@ -12,21 +12,8 @@ set -euo pipefail
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 test_name="window modes test"
 
-if [[ $# -ne 1 || ! -x "$1" ]]; then
-  echo "usage: $0 path/to/morrowgate" >&2
-  exit 2
-fi
-program="$(realpath "$1")"
+window_test_start 1280x1024x24 170 "$@"
 
-run_on_xvfb 1280x1024x24 170 "$program"
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  end_game
-  rm -rf "$work"
-}
-trap cleanup EXIT
 copy_game "$program" "$work" Monsters images
 # stdbuf (line-buffered dumps below) preloads a library of its own before the
 # sanitizer runtime, which is harmless here.

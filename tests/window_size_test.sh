@@ -12,24 +12,9 @@ set -euo pipefail
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 test_name="window size test"
 
-if [[ $# -ne 1 || ! -x "$1" ]]; then
-  echo "usage: $0 path/to/morrowgate" >&2
-  exit 2
-fi
-program="$(realpath "$1")"
+window_test_start 1920x1080x24 300 "$@"
 
-run_on_xvfb 1920x1080x24 300 "$program"
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  if [[ -n "$pid" ]]; then kill -CONT "$pid" 2>/dev/null || true; fi
-  end_game
-  rm -rf "$work"
-}
-trap cleanup EXIT
 copy_game "$program" "$work" Monsters images
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Screenshots (F12) land in the scratch folder, never in the user's pictures.
 export HOME="$work" XDG_CONFIG_HOME="$work/config"
 

@@ -7,33 +7,20 @@ set -euo pipefail
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 test_name="window test"
 
-if [[ $# -ne 1 || ! -x "$1" ]]; then
-  echo "usage: $0 path/to/morrowgate" >&2
-  exit 2
-fi
-program="$(realpath "$1")"
+window_test_start 1024x768x24 420 "$@"
 
 # Start a virtual X server of a known size and run the rest of the script on it.
-run_on_xvfb 1024x768x24 420 "$program"
 screen_width=1024
 screen_height=768
 
 # A copy of the program with its folders, so that the files it writes land in
 # a scratch folder and not in the build.
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  end_game
-  rm -rf "$work"
-}
-trap cleanup EXIT
 copy_game "$program" "$work" Monsters images
 
 # In a sanitizer build, leak checking stays off for the real program: SDL 2.26
 # keeps two pixel formats after a texture is drawn and libdbus leaks without a
 # session bus, and neither leaves a stack that a suppression could match. The
 # unit tests check our own code for leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 window_up() {
   if stopped; then

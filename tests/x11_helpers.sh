@@ -18,6 +18,32 @@ run_on_xvfb() {
     "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/with_xvfb.sh" "$1" "$0" "${@:3}"
 }
 
+# window_test_start SCREEN SECONDS PROGRAM [ARGUMENT...]: how every window
+# test starts. Checks that PROGRAM is a program and sets $program to its full
+# path; runs the test again on a virtual X server of SCREEN (WxHxDEPTH) for at
+# most SECONDS; makes the scratch folder $work; and at the end stops the game
+# ($pid), runs the test's own clean_more when it has one, and removes $work.
+# A sanitizer build's leak report is left out: the game is often killed.
+window_test_start() {
+  local screen="$1" seconds="$2"
+  shift 2
+  if [[ $# -lt 1 || ! -x "$1" ]]; then
+    echo "usage: $0 path/to/morrowgate" >&2
+    exit 2
+  fi
+  program="$(realpath "$1")"
+  run_on_xvfb "$screen" "$seconds" "$program" "${@:2}"
+  work="$(mktemp -d)"
+  pid=""
+  trap window_test_cleanup EXIT
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+}
+window_test_cleanup() {
+  end_game
+  if declare -F clean_more >/dev/null; then clean_more; fi
+  rm -rf "$work"
+}
+
 # fail MESSAGE: ends the test with MESSAGE, after the program's own stderr
 # ($work/stderr) when it wrote any. $test_name says which test it is.
 fail() {
