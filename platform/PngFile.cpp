@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -90,13 +89,9 @@ bool SavePixelsAsPng(const std::uint32_t* pixels, std::int32_t width, std::int32
 }
 
 bool WritePictureBytes(const std::string& path, std::string_view bytes, std::string* message) {
+  // The atomic replace itself leaves a device, pipe or folder at the path alone.
   std::string problem;
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
-    problem = S_ISDIR(old.st_mode) ? "it is a folder" : "it is not a regular file";
-  } else if (ReplaceFileAtomically(path, bytes, &problem)) {
-    return true;
-  }
+  if (ReplaceFileAtomically(path, bytes, &problem)) return true;
   if (message != nullptr) *message = "Can't write '" + path + "': " + problem;
   return false;
 }
