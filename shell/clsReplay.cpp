@@ -205,9 +205,11 @@ void clsReplay::CheckRecordingPath(const std::string& pPath) {
     if (!fs::is_regular_file(status)) {
       Fail(pPath, "cannot be written: it is not a regular file");
     }
-    std::string old;
+    // A file that cannot be read back is never written over.
     std::string problem;
-    if (RegularFile::ReadAll(pPath, kLargestFile, old, &problem)) bytes = std::move(old);
+    if (!RegularFile::ReadAll(pPath, kLargestFile, bytes, &problem)) {
+      Fail(pPath, "cannot be read, so it is left as it is (" + problem + ")");
+    }
   }
   std::string problem;
   if (!platform::ReplaceFileAtomically(pPath, bytes, &problem)) {

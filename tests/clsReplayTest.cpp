@@ -296,6 +296,18 @@ TEST(clsReplayTest, ARecordingPathIsCheckedBeforePlay) {
   clsReplay::CheckRecordingPath(old);
   std::ifstream in(old, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an old recording");
+
+  // An old file too large to be a recording is not one to write over.
+  const std::string huge = (world.Folder() / "huge.replay").string();
+  std::ofstream(huge, std::ios::binary) << "not a recording";
+  fs::resize_file(huge, std::uintmax_t{300} << 20);
+  try {
+    clsReplay::CheckRecordingPath(huge);
+    ADD_FAILURE() << "accepted: " << huge;
+  } catch (const GameError& e) {
+    EXPECT_NE(e.text.find("left as it is"), std::string::npos) << e.text;
+  }
+  EXPECT_EQ(fs::file_size(huge), std::uintmax_t{300} << 20);
 }
 
 // A replay knows the pictures it was played with by name, size and hash, and
