@@ -105,7 +105,7 @@ struct LowerBlock {
   }
 };
 
-LowerBlock LayOut(const std::string& text) {
+LowerBlock Measure(const std::string& text) {
   LowerBlock block;
   const double innerWidth = gViewWidth - 2;
   block.right = Near(innerWidth - 25);
@@ -120,8 +120,30 @@ LowerBlock LayOut(const std::string& text) {
   return block;
 }
 
+// The same lines are drawn frame after frame while they show: each text is
+// wrapped and measured once, not every frame. Two texts may show at once.
+const LowerBlock& LayOut(const std::string& text) {
+  struct Laid {
+    std::string text;
+    std::int32_t viewWidth = -1;
+    double blockWidth = -1;
+    LowerBlock block;
+  };
+  static Laid laid[2];
+  static std::size_t next = 0;
+  for (const Laid& one : laid) {
+    if (one.viewWidth == gViewWidth && one.blockWidth == gBlockWidth && one.text == text) {
+      return one.block;
+    }
+  }
+  Laid& one = laid[next];
+  next = (next + 1) % 2;
+  one = {text, gViewWidth, gBlockWidth, Measure(text)};
+  return one.block;
+}
+
 void DrawLowerLines(const std::string& text, std::int32_t top) {
-  const LowerBlock block = LayOut(text);
+  const LowerBlock& block = LayOut(text);
   const std::int32_t bottom =
       top + static_cast<std::int32_t>(block.lines.size()) * block.lineHeight;
   FillRectangleDC(View(), block.right - block.widest - kPlatePad, top - kPlatePad / 2,
