@@ -12,8 +12,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const platform::PictureHeader header = platform::ReadPictureHeader(data, size);
+  // The pixels to decode hold the picture's own, or say "more than can be
+  // counted" (a PNG may claim 2^32 - 1 each way).
+  const bool saturated = header.decodedPixels == INT64_MAX;
   if (header.width < 0 || header.height < 0 || (header.width == 0) != (header.height == 0) ||
-      (header.width > 0 && header.decodedPixels / header.width < header.height)) {
+      (header.width > 0 && !saturated && header.decodedPixels / header.width < header.height)) {
     std::abort();
   }
   // Only small pictures are decoded: the target's memory limit then tells a
@@ -21,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = FuzzWorld::Get().Write("input.pic", data, size);
   const platform::LoadedPicture picture =
       platform::LoadPictureFile(path, [](std::int64_t width, std::int64_t height) {
-        return width * height <= (std::int64_t{1} << 20);
+        // Divided, not multiplied: a header may claim 2^32 - 1 each way.
+        return width <= 0 || height <= (std::int64_t{1} << 20) / width;
       });
   if (picture.bitmap) gdi::DeleteBitmap(picture.bitmap);
   return 0;
