@@ -5,9 +5,9 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/DataFolder.h"
-#include "platform/HomeFolder.h"
-#include "platform/Host.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/HomeFolder.h"
+#include "platform/host/Host.h"
 
 namespace {
 

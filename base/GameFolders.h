@@ -3,7 +3,7 @@
 //
 // The game files (images/, fonts/, the default Monsters/) are in the data
 // folder: beside the program, or the installed <prefix>/share/morrowgate
-// (platform/DataFolder.h). The player's files follow the XDG base folders:
+// (platform/files/DataFolder.h). The player's files follow the XDG base folders:
 // History.ini and the player's own Monsters/ in $XDG_DATA_HOME/morrowgate
 // (~/.local/share/morrowgate), settings in $XDG_CONFIG_HOME/morrowgate
 // (~/.config/morrowgate).

@@ -19,7 +19,7 @@
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
-#include "platform/Host.h"
+#include "platform/host/Host.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/modMain.h"
 #include "toolkit/graphics/zumSprite3.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/SdlBlitReference.h"
+#include "bench/SdlBlitReference.h"
 #include "platform/gdi/Gdi.h"
 #include "toolkit/graphics/zumSprite3.h"
 

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "platform/Host.h"
-#include "platform/PictureFile.h"
+#include "platform/host/Host.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
 
 namespace fs = std::filesystem;

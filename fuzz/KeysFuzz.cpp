@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz/FuzzWorld.h"
-#include "platform/FileMessages.h"
-#include "platform/VirtualKeys.h"
+#include "platform/files/FileMessages.h"
+#include "platform/input/VirtualKeys.h"
 #include "platform/sdl/SdlKeyMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

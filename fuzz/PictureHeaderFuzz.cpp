@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "fuzz/FuzzWorld.h"
-#include "platform/PictureFile.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/FuzzWorld.h"
-#include "platform/FileMessages.h"
+#include "platform/files/FileMessages.h"
 #include "shell/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 
 #include "base/GameError.h"
 #include "fuzz/FuzzWorld.h"
-#include "platform/PictureFile.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/graphics/zumSprites3.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/PictureFile.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/gdi/GdiHandles.h"
 
 MonsterBody::MonsterBody(std::int32_t pWidth, std::int32_t pHeight,

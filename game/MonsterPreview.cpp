@@ -6,7 +6,7 @@
 #include "base/Numbers.h"
 #include "game/MonsterCheck.h"
 #include "game/modGlobals.h"
-#include "platform/PngFile.h"
+#include "platform/picture/PngFile.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/MemoryDC.h"
 

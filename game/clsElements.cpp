@@ -9,7 +9,7 @@
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "game/modGlobals.h"
-#include "platform/Host.h"
+#include "platform/host/Host.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {

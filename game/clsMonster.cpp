@@ -17,7 +17,7 @@
 #include "game/modGlobals.h"
 #include "game/modRoster.h"
 #include "game/modSound.h"
-#include "platform/Host.h"
+#include "platform/host/Host.h"
 #include "platform/gdi/BitmapBudget.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/graphics/zumSprites3.h"

@@ -3,7 +3,7 @@
 #include "base/Numbers.h"
 #include "base/Random.h"
 #include "game/modGlobals.h"
-#include "platform/Host.h"
+#include "platform/host/Host.h"
 #include "toolkit/graphics/modGraphic.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "game/modGlobals.h"
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 #include "toolkit/audio/zumBassSound.h"
 #include "toolkit/input/clsKeyboard.h"
 

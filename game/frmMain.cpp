@@ -11,8 +11,8 @@
 #include "game/modCamera.h"
 #include "game/modGlobals.h"
 #include "game/modHud.h"
-#include "platform/Host.h"
-#include "platform/VirtualKeys.h"
+#include "platform/host/Host.h"
+#include "platform/input/VirtualKeys.h"
 #include "toolkit/input/clsKeyboard.h"
 
 std::unique_ptr<forms::frmMain> frmMain;

@@ -12,8 +12,8 @@
 #include "game/frmMain.h"
 #include "game/modGlobals.h"
 #include "game/modRoster.h"
-#include "platform/FormFont.h"
-#include "platform/Host.h"
+#include "platform/gdi/FormFont.h"
+#include "platform/host/Host.h"
 #include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
 

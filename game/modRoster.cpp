@@ -19,10 +19,10 @@
 #include "base/Numbers.h"
 #include "base/clsFiles.h"
 #include "game/modGlobals.h"
-#include "platform/AtomicFile.h"
-#include "platform/Host.h"
-#include "platform/PictureFile.h"
-#include "platform/RegularFile.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/host/Host.h"
+#include "platform/picture/PictureFile.h"
+#include "platform/files/RegularFile.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {

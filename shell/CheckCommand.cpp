@@ -10,7 +10,7 @@
 #include "game/MonsterCheck.h"
 #include "game/MonsterPreview.h"
 #include "game/modRoster.h"
-#include "platform/DataFolder.h"
+#include "platform/files/DataFolder.h"
 #include "shell/modMain.h"
 
 namespace {

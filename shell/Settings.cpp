@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "platform/AtomicFile.h"
-#include "platform/FileMessages.h"
-#include "platform/RegularFile.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileMessages.h"
+#include "platform/files/RegularFile.h"
 
 namespace {
 

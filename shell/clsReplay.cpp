@@ -7,8 +7,8 @@
 #include <streambuf>
 
 #include "base/GameError.h"
-#include "platform/AtomicFile.h"
-#include "platform/RegularFile.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 #include "shell/modMain.h"
 
 void clsReplayHost::GetKeyboardState(std::uint8_t (&state)[256]) {

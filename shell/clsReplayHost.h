@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/ForwardingHost.h"
+#include "platform/host/ForwardingHost.h"
 #include "shell/clsReplay.h"
 
 class clsReplayHost : public platform::ForwardingHost {

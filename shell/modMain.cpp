@@ -7,7 +7,7 @@
 #include "game/clsMan.h"
 #include "game/frmMain.h"
 #include "game/modRoster.h"
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 #include "platform/audio/AudioDevice.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/input/clsKeyboard.h"

@@ -12,7 +12,7 @@
 
 #include "base/RunSwitches.h"
 #include "game/modGlobals.h"
-#include "platform/Host.h"
+#include "platform/host/Host.h"
 
 constexpr std::int32_t kFrameMilliseconds = 20;
 constexpr std::int32_t kCursorIdleFrames = 150;

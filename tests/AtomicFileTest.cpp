@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "tests/ClosedFolder.h"
 #include "tests/ScratchFolderTest.h"
 #include "tests/TestFiles.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PictureFile.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/ScratchFolderTest.h"
 #include "toolkit/graphics/zumSprite3.h"

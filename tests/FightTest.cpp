@@ -8,7 +8,7 @@
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileMessages.h"
+#include "platform/files/FileMessages.h"
 
 namespace {
 

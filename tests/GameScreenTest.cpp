@@ -11,7 +11,7 @@
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
 #include "game/modHud.h"
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 #include "platform/gdi/Gdi.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"

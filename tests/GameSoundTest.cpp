@@ -27,7 +27,7 @@
 #include "game/clsMonster.h"
 #include "game/clsSoundPlayer.h"
 #include "game/frmMain.h"
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 #include "platform/audio/AudioDevice.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PictureFile.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/gdi/BitmapBudget.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/ScratchFolderTest.h"

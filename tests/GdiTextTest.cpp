@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FormFont.h"
+#include "platform/gdi/FormFont.h"
 #include "platform/gdi/FontCache.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GlyphFace.h"

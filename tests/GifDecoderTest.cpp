@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PictureFile.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/ScratchFolderTest.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/headless/HeadlessHost.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "tests/ScratchFolderTest.h"

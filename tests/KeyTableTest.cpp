@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyTable.h"
-#include "platform/VirtualKeys.h"
+#include "platform/input/KeyTable.h"
+#include "platform/input/VirtualKeys.h"
 #include "platform/sdl/SdlKeyMap.h"
 
 namespace {

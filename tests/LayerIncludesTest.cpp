@@ -38,7 +38,7 @@ using LayerIncludesRulesTest = ScratchFolderTest;
 TEST_F(LayerIncludesRulesTest, FindsEveryIncludeThatBreaksTheOrder) {
   const std::vector<std::pair<std::string, std::string>> files = {
       {"docs/ARCHITECTURE.md", "# Map\n\nLayers: low < mid < top\n"},
-      {"low/Raw.h", "#include <SDL2/SDL.h>\n#include <unistd.h>\n"},  // the lowest may
+      {"low/Raw.h", "#include <SDL.h>\n#include <unistd.h>\n"},  // the lowest may
       {"low/Raw.cpp", "#include \"low/Raw.h\"\n#include \"mid/Uses.h\"\n"},
       {"mid/Uses.h",
        "#pragma once\n#include <vector>\n#include \"low/Raw.h\"\n#include \"mid/Other.h\"\n"
@@ -46,7 +46,7 @@ TEST_F(LayerIncludesRulesTest, FindsEveryIncludeThatBreaksTheOrder) {
       {"mid/Up.cpp", "#include <string>\n\n  #  include \"top/Main.h\"\n"},
       {"mid/Posix.cpp", "#include <unistd.h>\n"},
       {"top/Main.cpp", "#include \"Main.h\"\n#include <gif_lib.h>\n#include \"tests/Helper.h\"\n"},
-      {"tools/Anything.cpp", "#include \"top/Main.h\"\n#include <SDL2/SDL.h>\n"},  // no layer
+      {"tools/Anything.cpp", "#include \"top/Main.h\"\n#include <SDL.h>\n"},  // no layer
   };
   for (const auto& [name, text] : files) {
     fs::create_directories((folder_ / name).parent_path());

@@ -18,7 +18,7 @@
 #include "game/ColourClass.h"
 #include "game/MonsterCheck.h"
 #include "game/MonsterPreview.h"
-#include "platform/PictureFile.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/gdi/BitmapBudget.h"
 #include "platform/gdi/Gdi.h"
 #include "shell/CheckCommand.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/PicturesFolder.h"
+#include "platform/files/PicturesFolder.h"
 #include "tests/ScratchFolderTest.h"
 
 namespace {

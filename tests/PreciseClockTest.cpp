@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/PreciseClock.h"
+#include "platform/time/PreciseClock.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/RegularFile.h"
+#include "platform/files/RegularFile.h"
 #include "tests/ScratchFolderTest.h"
 #include "tests/TestFiles.h"
 

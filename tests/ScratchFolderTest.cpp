@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/FormFont.h"
+#include "platform/gdi/FormFont.h"
 #include "platform/gdi/Gdi.h"
 
 void ScratchFolderTest::SetUp() {

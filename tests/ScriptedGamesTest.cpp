@@ -26,7 +26,7 @@
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "game/modStateDump.h"
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"

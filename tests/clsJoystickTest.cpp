@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Joysticks.h"
-#include "platform/MouseControl.h"
+#include "platform/input/Joysticks.h"
+#include "platform/input/MouseControl.h"
 #include "platform/sdl/SdlVirtualJoystick.h"
 #include "toolkit/input/clsJoystick.h"
 

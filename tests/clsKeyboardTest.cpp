@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 #include "tests/TestWorld.h"
 #include "toolkit/input/clsKeyboard.h"
 

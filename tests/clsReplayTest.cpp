@@ -13,7 +13,7 @@
 
 #include "base/GameError.h"
 #include "game/modStateDump.h"
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"

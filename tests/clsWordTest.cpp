@@ -15,8 +15,8 @@
 
 #include "base/GameError.h"
 #include "base/Numbers.h"
-#include "platform/FormFont.h"
-#include "platform/PictureFile.h"
+#include "platform/gdi/FormFont.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/ScratchFolderTest.h"
 #include "toolkit/graphics/zumSprite3.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FormFont.h"
+#include "platform/gdi/FormFont.h"
 #include "platform/gdi/Gdi.h"
 #include "toolkit/graphics/modGraphic.h"
 

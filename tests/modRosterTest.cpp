@@ -21,7 +21,7 @@
 #include "base/GameFolders.h"
 #include "base/RunSwitches.h"
 #include "game/modRoster.h"
-#include "platform/Host.h"
+#include "platform/host/Host.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/modMain.h"
 #include "tests/ClosedFolder.h"

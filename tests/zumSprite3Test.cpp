@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/GameError.h"
-#include "platform/FormFont.h"
+#include "platform/gdi/FormFont.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/ScratchFolderTest.h"
 #include "toolkit/graphics/zumSprite3.h"

@@ -14,7 +14,7 @@
 
 #include "base/GameError.h"
 #include "base/Numbers.h"
-#include "platform/PictureFile.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/text/clsWord.h"

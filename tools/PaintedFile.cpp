@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/PictureFile.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiHandles.h"
 

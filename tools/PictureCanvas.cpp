@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/FormFont.h"
-#include "platform/PictureFile.h"
+#include "platform/gdi/FormFont.h"
+#include "platform/picture/PictureFile.h"
 
 PictureCanvas::PictureCanvas(std::int32_t width, std::int32_t height)
     : mWidth(width), mHeight(height) {

@@ -1,7 +1,7 @@
 #pragma once
 // Reads a sound file, or the bytes of one, as 16-bit frames of one or two
 // channels (sounds with more channels are mixed down to one). A file is read
-// only when it is a regular file of at most 1 GB (platform/RegularFile.h), so
+// only when it is a regular file of at most 1 GB (platform/files/RegularFile.h), so
 // a pipe or a device in a sound's place is refused, with a message on stderr,
 // instead of hanging the game.
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RegularFile.h"
+#include "platform/files/RegularFile.h"
 
 namespace platform::audio {
 

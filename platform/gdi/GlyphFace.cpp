@@ -10,7 +10,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/RegularFile.h"
+#include "platform/files/RegularFile.h"
 
 namespace gdi {
 

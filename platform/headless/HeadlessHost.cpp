@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/DataFolder.h"
+#include "platform/files/DataFolder.h"
 
 namespace platform {
 

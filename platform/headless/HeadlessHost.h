@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/HostBase.h"
+#include "platform/host/HostBase.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 #include "platform/sdl/SdlGamepads.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
-#include "platform/FileMessages.h"
-#include "platform/RegularFile.h"
+#include "platform/files/FileMessages.h"
+#include "platform/files/RegularFile.h"
 
 namespace platform {
 

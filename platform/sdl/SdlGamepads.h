@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyTable.h"
-#include "platform/PadKeys.h"
+#include "platform/input/KeyTable.h"
+#include "platform/input/PadKeys.h"
 
 struct _SDL_GameController;
 union SDL_Event;

@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlHost.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include <SDL.h>
+#include <SDL_image.h>
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/DataFolder.h"
-#include "platform/LastSave.h"
-#include "platform/PicturesFolder.h"
-#include "platform/VirtualKeys.h"
+#include "platform/files/DataFolder.h"
+#include "platform/host/LastSave.h"
+#include "platform/files/PicturesFolder.h"
+#include "platform/input/VirtualKeys.h"
 #include "platform/sdl/SdlMessageScreen.h"
 
 namespace platform {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/HostBase.h"
-#include "platform/PreciseClock.h"
+#include "platform/host/HostBase.h"
+#include "platform/time/PreciseClock.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlPresenter.h"
@@ -43,7 +43,7 @@ class SdlHost final : public HostBase {
   std::int32_t ScreenWidth() const override { return presenter_->GameWidth(); }
   std::int32_t ScreenHeight() const override { return presenter_->GameHeight(); }
   // The folder of the game files: the program's own, or the installed data
-  // folder (platform/DataFolder.h).
+  // folder (platform/files/DataFolder.h).
   std::string ProgramFolder() const override { return programFolder_; }
 
   std::int32_t TimeGetTime() override { return ClockNow(); }

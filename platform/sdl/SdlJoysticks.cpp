@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlJoysticks.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Joysticks.h"
+#include "platform/input/Joysticks.h"
 
 struct _SDL_Joystick;
 struct _SDL_GameController;

@@ -1,16 +1,16 @@
 #include "platform/sdl/SdlKeyMap.h"
 
-#include <SDL2/SDL_keyboard.h>
-#include <SDL2/SDL_scancode.h>
+#include <SDL_keyboard.h>
+#include <SDL_scancode.h>
 
 #include <algorithm>
 #include <iterator>
 #include <sstream>
 #include <string_view>
 
-#include "platform/FileMessages.h"
-#include "platform/RegularFile.h"
-#include "platform/VirtualKeys.h"
+#include "platform/files/FileMessages.h"
+#include "platform/files/RegularFile.h"
+#include "platform/input/VirtualKeys.h"
 
 namespace platform {
 

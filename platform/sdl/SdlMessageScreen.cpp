@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlMessageScreen.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>

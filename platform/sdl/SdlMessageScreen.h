@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/HostBase.h"
+#include "platform/host/HostBase.h"
 #include "platform/gdi/Gdi.h"
 
 struct SDL_Window;

@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlMouseControl.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 // window that has the pointer receives it like one from the mouse. Without an
 // SDL display nothing moves and no press arrives.
 
-#include "platform/MouseControl.h"
+#include "platform/input/MouseControl.h"
 
 namespace platform {
 

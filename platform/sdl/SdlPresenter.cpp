@@ -1,13 +1,13 @@
 #include "platform/sdl/SdlPresenter.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "platform/PngFile.h"
+#include "platform/picture/PngFile.h"
 
 namespace platform {
 

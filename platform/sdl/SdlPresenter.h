@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/HostBase.h"
+#include "platform/host/HostBase.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sdl/SdlCaption.h"
 

@@ -5,7 +5,7 @@
 
 #include "base/Numbers.h"
 #include "base/RunSwitches.h"
-#include "platform/Host.h"
+#include "platform/host/Host.h"
 #include "platform/audio/Audio.h"
 #include "platform/resources/Resources.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/FormFont.h"
+#include "platform/gdi/FormFont.h"
 #include "platform/gdi/Gdi.h"
 
 // The description of the font currently selected into the form's device context.

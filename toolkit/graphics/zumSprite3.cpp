@@ -4,8 +4,8 @@
 
 #include "base/GameError.h"
 #include "base/Numbers.h"
-#include "platform/FormFont.h"
-#include "platform/PictureFile.h"
+#include "platform/gdi/FormFont.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/gdi/GdiHandles.h"
 #include "toolkit/graphics/modGraphic.h"
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "base/Numbers.h"
-#include "platform/MouseControl.h"
+#include "platform/input/MouseControl.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/Joysticks.h"
+#include "platform/input/Joysticks.h"
 
 class clsJoystick {
  public:

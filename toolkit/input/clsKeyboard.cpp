@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/Host.h"
+#include "platform/host/Host.h"
 
 namespace {
 constexpr std::uint8_t kDownBit = 0x80;

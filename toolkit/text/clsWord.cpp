@@ -6,7 +6,7 @@
 
 #include "base/GameError.h"
 #include "base/Numbers.h"
-#include "platform/FormFont.h"
+#include "platform/gdi/FormFont.h"
 #include "toolkit/text/modXML.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Joysticks.h"
+#include "platform/input/Joysticks.h"
 
 #include <memory>
 

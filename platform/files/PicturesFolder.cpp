@@ -1,4 +1,4 @@
-#include "platform/PicturesFolder.h"
+#include "platform/files/PicturesFolder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/GifDecoder.h"
+#include "platform/picture/GifDecoder.h"
 
 #include <gif_lib.h>
 

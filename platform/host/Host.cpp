@@ -1,4 +1,4 @@
-#include "platform/Host.h"
+#include "platform/host/Host.h"
 
 #include <stdexcept>
 

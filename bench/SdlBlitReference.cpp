@@ -1,4 +1,4 @@
-#include "platform/SdlBlitReference.h"
+#include "bench/SdlBlitReference.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
-#include "platform/PadKeys.h"
+#include "platform/input/PadKeys.h"
 
 #include <cmath>
 
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/FormFont.h"
+#include "platform/gdi/FormFont.h"
 
 #include <algorithm>
 #include <cmath>

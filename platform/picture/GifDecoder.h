@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/PictureFile.h"
+#include "platform/picture/PictureFile.h"
 
 namespace platform {
 

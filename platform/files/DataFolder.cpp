@@ -1,4 +1,4 @@
-#include "platform/DataFolder.h"
+#include "platform/files/DataFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/PictureFile.h"
+#include "platform/picture/PictureFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/GifDecoder.h"
-#include "platform/PngFile.h"
-#include "platform/RegularFile.h"
+#include "platform/picture/GifDecoder.h"
+#include "platform/picture/PngFile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/gdi/BitmapBudget.h"
 
 namespace platform {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Host.h"
-#include "platform/KeyTable.h"
+#include "platform/host/Host.h"
+#include "platform/input/KeyTable.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/MemoryDC.h"
 

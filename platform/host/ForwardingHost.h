@@ -3,7 +3,7 @@
 // service of a running host and keep the rest, as a replay does with the
 // keyboard.
 
-#include "platform/Host.h"
+#include "platform/host/Host.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/HomeFolder.h"
+#include "platform/files/HomeFolder.h"
 
 #include <pwd.h>
 #include <unistd.h>

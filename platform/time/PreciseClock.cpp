@@ -1,4 +1,4 @@
-#include "platform/PreciseClock.h"
+#include "platform/time/PreciseClock.h"
 
 #include <sys/prctl.h>
 

@@ -1,4 +1,4 @@
-#include "platform/HostBase.h"
+#include "platform/host/HostBase.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/KeyTable.h"
+#include "platform/input/KeyTable.h"
 
 #include <cstdint>
 #include <cstring>

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/KeyTable.h"
+#include "platform/input/KeyTable.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/PngFile.h"
+#include "platform/picture/PngFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/Host.h"
+#include "platform/host/Host.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/MouseControl.h"
+#include "platform/input/MouseControl.h"
 
 #include <memory>
 

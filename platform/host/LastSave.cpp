@@ -1,4 +1,4 @@
-#include "platform/LastSave.h"
+#include "platform/host/LastSave.h"
 
 #include <utility>
 
