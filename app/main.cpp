@@ -170,7 +170,7 @@ std::vector<clsReplay::Picture> RosterPictures() {
 
 // A replay starts from the roster it was recorded with, whatever History.ini
 // says today.
-void RestoreRoster(const clsReplay& replay) {
+void RestoreRecordedRoster(const clsReplay& replay) {
   if (replay.mRoster.size() != gRoster.size()) {
     std::fprintf(stderr,
                  "morrowgate: the Monsters folder has changed since this replay was "
@@ -183,16 +183,7 @@ void RestoreRoster(const clsReplay& replay) {
                  "was recorded with; it may not play back the same game\n",
                  name.c_str());
   }
-  gRoster = replay.mRoster;
-  gMonstersLeft = 0;
-  for (const RosterEntry& entry : gRoster) gMonstersLeft += entry.Defeats == 0 ? 1 : 0;
-  gNotice.reset();
-  if (replay.mReadmeShown) {
-    auto notice = std::make_unique<zumSprite3>();
-    notice->Initialize(true, -1, -1, -1,
-                       platform::CurrentHost().ProgramFolder() + "/images/Text_Readme.gif", 0);
-    gNotice = std::move(notice);
-  }
+  RestoreRoster(replay.mRoster, replay.mReadmeShown);
 }
 
 // An error that ends the game: on the screen when there is one, and on
@@ -356,7 +347,7 @@ int Run(int argc, char** argv) {
                    replay.mScreenWidth, replay.mScreenHeight);
     }
     options.seed = replay.mSeed;
-    options.afterStartUp = [&replay] { RestoreRoster(replay); };
+    options.afterStartUp = [&replay] { RestoreRecordedRoster(replay); };
   }
   if (line.verbose) {
     options.afterStartUp = [before = std::move(options.afterStartUp)] {
