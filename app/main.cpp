@@ -4,10 +4,11 @@
 // Every option, control and file is listed once, in CommandLineHelp.cpp:
 // --help, the usage line and the manual page are made from there.
 
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,11 +24,10 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/SdlHost.h"
 #include "shell/CheckCommand.h"
+#include "shell/ReplaySession.h"
 #include "shell/Settings.h"
 #include "shell/clsReplay.h"
-#include "shell/clsReplayHost.h"
 #include "shell/modMain.h"
-#include "toolkit/graphics/zumSprite3.h"
 
 namespace {
 
@@ -159,50 +159,14 @@ bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
   return true;
 }
 
-// The pictures of the roster as they are now, to know them again in a replay.
-std::vector<clsReplay::Picture> RosterPictures() {
-  std::vector<clsReplay::Picture> pictures;
-  for (std::size_t i = 0; i < gRoster.size(); ++i) {
-    pictures.push_back(clsReplay::ReadPicture(gRoster[i].FileName, RosterPicturePath(i)));
-  }
-  return pictures;
-}
-
-// A replay starts from the roster it was recorded with, whatever History.ini
-// says today.
-void RestoreRoster(const clsReplay& replay) {
-  if (replay.mRoster.size() != gRoster.size()) {
-    std::fprintf(stderr,
-                 "morrowgate: the Monsters folder has changed since this replay was "
-                 "recorded; it may not play back the same game\n");
-  }
-  // Replays recorded before pictures were recorded have none to compare.
-  for (const std::string& name : replay.ChangedPictures(PicturePathAt)) {
-    std::fprintf(stderr,
-                 "morrowgate: the picture '%s' in the Monsters folder is not the one this replay "
-                 "was recorded with; it may not play back the same game\n",
-                 name.c_str());
-  }
-  gRoster = replay.mRoster;
-  gMonstersLeft = 0;
-  for (const RosterEntry& entry : gRoster) gMonstersLeft += entry.Defeats == 0 ? 1 : 0;
-  gNotice.reset();
-  if (replay.mReadmeShown) {
-    auto notice = std::make_unique<zumSprite3>();
-    notice->Initialize(true, -1, -1, -1,
-                       platform::CurrentHost().ProgramFolder() + "/images/Text_Readme.gif", 0);
-    gNotice = std::move(notice);
-  }
-}
-
-// An error that ends the game: on the screen when there is one, and on
-// stderr on every host (the SDL host's message box writes it there itself).
-void ReportFatal(platform::Host* host, bool headless, const std::string& text) {
-  if (host == nullptr || headless) {
+// An error that ends the game: on the screen, and on stderr on every host
+// (the SDL host's message box writes it there itself).
+void ReportFatal(platform::Host& host, bool headless, const std::string& text) {
+  if (headless) {
     std::fprintf(stderr, "morrowgate: %s\n", text.c_str());
     std::fflush(stderr);
   }
-  if (host != nullptr) host->MessageBox(text);
+  host.MessageBox(text);
 }
 
 // For --verbose: every picture of the roster, where it was found.
@@ -211,6 +175,146 @@ void PrintRoster() {
     std::fprintf(stderr, "monster %zu: %s (defeated %d times)\n", i + 1,
                  RosterPicturePath(i).c_str(), static_cast<int>(gRoster[i].Defeats));
   }
+}
+
+// Runs next after whatever step already sits in slot.
+void Chain(std::function<void()>& slot, std::function<void()> next) {
+  slot = [before = std::move(slot), next = std::move(next)] {
+    if (before) before();
+    next();
+  };
+}
+
+// Where the game keeps its files, for the rest of the run. Problems with
+// them are told before play, not only when the run's defeats fail to save at
+// the end.
+GameFolders UseGameFolders(bool verbose) {
+  const std::string programFolder = platform::ExecutableFolder();
+  const GameFolders folders = GameFolders::Find(
+      GameFolders::FromEnvironment(programFolder, platform::FindDataFolder(programFolder)));
+  GameFolders::Use(folders);
+  for (const std::string& problem : folders.problems) {
+    std::fprintf(stderr, "morrowgate: %s\n", problem.c_str());
+  }
+  if (verbose) std::fprintf(stderr, "%s", folders.Describe().c_str());
+  return folders;
+}
+
+// Sound on or off (M) is remembered from one run to the next; a replay
+// neither reads nor changes the player's settings.
+struct RememberedSettings {
+  bool remembers = false;
+  Settings settings;
+  bool mutedAtStart = false;
+};
+
+// Reads the settings and sets the sound as they and --mute say.
+RememberedSettings LoadSettings(const CommandLine& line, const GameFolders& folders) {
+  RememberedSettings remembered;
+  remembered.remembers = line.replayPath.empty() && !folders.configFolder.empty();
+  if (remembered.remembers) {
+    std::vector<std::string> messages;
+    remembered.settings = Settings::Load(folders.configFolder + "/settings.ini", messages);
+    for (const std::string& message : messages) {
+      std::fprintf(stderr, "morrowgate: %s\n", message.c_str());
+    }
+  }
+  gSoundMuted = line.mute || remembered.settings.Flag("mute", false);
+  remembered.mutedAtStart = gSoundMuted;
+  return remembered;
+}
+
+// The sound setting, kept as the player left it.
+void KeepSettings(RememberedSettings& remembered) {
+  if (!remembered.remembers || gSoundMuted == remembered.mutedAtStart) return;
+  remembered.settings.SetFlag("mute", gSoundMuted);
+  std::string problem;
+  if (!remembered.settings.Save(&problem)) {
+    std::fprintf(stderr, "morrowgate: cannot remember the sound setting in %s (%s)\n",
+                 remembered.settings.Path().c_str(), problem.c_str());
+  }
+}
+
+// The headless host for --headless, else a window or the whole screen; null
+// with the reason in error when the display cannot be had.
+std::unique_ptr<platform::Host> ChooseHost(const CommandLine& line, const GameFolders& folders,
+                                           const ReplaySession& session, std::string& error) {
+  if (line.headless) {
+    platform::HeadlessHost::Options options;
+    options.screenWidth = session.ScreenWidth();
+    options.screenHeight = session.ScreenHeight();
+    options.programFolder = folders.dataFolder;
+    return std::make_unique<platform::HeadlessHost>(options);
+  }
+  platform::SdlHost::Options desktop = line.desktop;
+  // A replay is played on the game screen it was recorded on, whatever the
+  // size of this display: the picture is scaled to fit.
+  if (session.Replaying()) {
+    desktop.presentation.gameWidth = session.ScreenWidth();
+    desktop.presentation.gameHeight = session.ScreenHeight();
+  }
+  desktop.settingsFolder = folders.configFolder;
+  desktop.startPlaysAgain = PlayAgainOffered;
+  return platform::CreateSdlHost(desktop, &error);
+}
+
+// Main, with --dump's state line every dumpEvery frames and after the last
+// when the run ended between two. False as Main.
+bool MainWithDumps(MainOptions& options, long dumpEvery) {
+  std::int64_t frame = 0;
+  Chain(options.afterFrame, [&frame, dumpEvery] {
+    ++frame;
+    if (dumpEvery > 0 && frame % dumpEvery == 0) {
+      std::printf("%s\n", StateDumpLine(frame).c_str());
+    }
+  });
+  const bool kept = Main(options);
+  if (dumpEvery > 0 && frame % dumpEvery != 0) {
+    std::printf("%s\n", StateDumpLine(frame).c_str());
+  }
+  return kept;
+}
+
+// The game to its end; an error that ends it is told on host. The exit code.
+int PlayToTheEnd(MainOptions& options, const CommandLine& line, platform::Host& host) {
+  try {
+    return MainWithDumps(options, line.dumpEvery) ? 0 : 1;
+  } catch (const GameError& e) {
+    // No recorded defeat is lost to the error that ends the game.
+    if (options.saveHistory) SaveHistory();
+    ReportFatal(host, line.headless, e.text);
+  } catch (const std::exception& e) {
+    if (options.saveHistory) SaveHistory();
+    ReportFatal(host, line.headless, std::string("Error: ") + e.what());
+  }
+  return 1;
+}
+
+// Hands the game over to Main on host, and keeps what the run leaves to keep
+// however it ends. The exit code.
+int Play(const CommandLine& line, ReplaySession& session, platform::Host& host,
+         RememberedSettings& remembered) {
+  MainOptions options;
+  platform::SetCurrentHost(&session.Attach(host, options));
+  if (line.verbose) Chain(options.afterStartUp, PrintRoster);
+  // A run that the window system ends where no orderly shut-down can follow
+  // keeps what an orderly one would.
+  platform::SetLastSave([&] {
+    if (options.saveHistory) SaveHistory();
+    EndOfRun();
+    KeepSettings(remembered);
+  });
+
+  int exitCode = PlayToTheEnd(options, line, host);
+  if (!session.SaveError().empty()) {
+    ReportFatal(host, line.headless, session.SaveError());
+    exitCode = 1;
+  }
+  KeepSettings(remembered);
+  platform::SetLastSave(nullptr);
+  std::fflush(stdout);
+  platform::SetCurrentHost(nullptr);
+  return exitCode;
 }
 
 int Run(int argc, char** argv) {
@@ -223,200 +327,17 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "morrowgate: %s\n%s", error.c_str(), CommandLineHelp::Usage().c_str());
     return 2;
   }
-
   gVerbose = line.verbose;
-  const std::string programFolder = platform::ExecutableFolder();
-  const GameFolders folders = GameFolders::Find(
-      GameFolders::FromEnvironment(programFolder, platform::FindDataFolder(programFolder)));
-  GameFolders::Use(folders);
-  // Told before play, not only when the run's defeats fail to save at the end.
-  for (const std::string& problem : folders.problems) {
-    std::fprintf(stderr, "morrowgate: %s\n", problem.c_str());
-  }
-  if (line.verbose) std::fprintf(stderr, "%s", folders.Describe().c_str());
-
-  // Sound on or off (M) is remembered from one run to the next; a replay
-  // neither reads nor changes the player's settings.
-  const bool remembers = line.replayPath.empty() && !folders.configFolder.empty();
-  Settings settings;
-  if (remembers) {
-    std::vector<std::string> messages;
-    settings = Settings::Load(folders.configFolder + "/settings.ini", messages);
-    for (const std::string& message : messages) {
-      std::fprintf(stderr, "morrowgate: %s\n", message.c_str());
-    }
-  }
-  gSoundMuted = line.mute || settings.Flag("mute", false);
-  const bool mutedAtStart = gSoundMuted;
-
-  clsReplay replay;
-  if (!line.replayPath.empty()) {
-    try {
-      replay.Load(line.replayPath);
-    } catch (const GameError& e) {
-      std::fprintf(stderr, "morrowgate: %s\n", e.text.c_str());
-      return 1;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "morrowgate: Error: the replay '%s' could not be read (%s)\n",
-                   line.replayPath.c_str(), e.what());
-      return 1;
-    }
-  }
-
-  // A recording that could not be kept is told before the game is played,
-  // not after.
-  if (!line.recordPath.empty()) {
-    try {
-      clsReplay::CheckRecordingPath(line.recordPath);
-    } catch (const GameError& e) {
-      std::fprintf(stderr, "morrowgate: %s\n", e.text.c_str());
-      return 1;
-    }
-  }
-
+  const GameFolders folders = UseGameFolders(line.verbose);
+  RememberedSettings remembered = LoadSettings(line, folders);
+  ReplaySession session(line.recordPath, line.replayPath, stderr);
   std::unique_ptr<platform::Host> host;
-  if (line.headless) {
-    platform::HeadlessHost::Options options;
-    options.screenWidth = replay.mScreenWidth;
-    options.screenHeight = replay.mScreenHeight;
-    options.programFolder = folders.dataFolder;
-    host = std::make_unique<platform::HeadlessHost>(options);
-  } else {
-    // A replay is played on the game screen it was recorded on, whatever the
-    // size of this display: the picture is scaled to fit.
-    if (!line.replayPath.empty()) {
-      line.desktop.presentation.gameWidth = replay.mScreenWidth;
-      line.desktop.presentation.gameHeight = replay.mScreenHeight;
-    }
-    line.desktop.settingsFolder = folders.configFolder;
-    line.desktop.startPlaysAgain = PlayAgainOffered;
-    host = platform::CreateSdlHost(line.desktop, &error);
-    if (!host) {
-      std::fprintf(stderr, "morrowgate: %s\n", error.c_str());
-      return 1;
-    }
+  if (session.Open(&error)) host = ChooseHost(line, folders, session, error);
+  if (!host) {
+    std::fprintf(stderr, "morrowgate: %s\n", error.c_str());
+    return 1;
   }
-
-  const bool recording = !line.recordPath.empty();
-  const bool replaying = !line.replayPath.empty();
-  std::unique_ptr<clsReplayHost> replayHost;
-  if (recording || replaying) {
-    replayHost = std::make_unique<clsReplayHost>(
-        *host, replay, recording ? clsReplayHost::Mode::Record : clsReplayHost::Mode::Play);
-  }
-  platform::SetCurrentHost(replayHost ? static_cast<platform::Host*>(replayHost.get())
-                                      : host.get());
-
-  MainOptions options;
-  // A replay never changes the player's stored history.
-  options.saveHistory = !replaying;
-  if (recording) {
-    replay.mSeed = static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    replay.mScreenWidth = host->ScreenWidth();
-    replay.mScreenHeight = host->ScreenHeight();
-    options.seed = replay.mSeed;
-    options.afterStartUp = [&replay, first = true]() mutable {
-      if (!first) return;  // a later run is not recorded
-      first = false;
-      replay.mRoster = gRoster;
-      replay.mPictures = RosterPictures();
-      replay.mReadmeShown = gNotice != nullptr;
-    };
-  }
-  // The recording is written however the game ends, an error included: a
-  // replay of the game that went wrong is what a bug report needs.
-  std::string saveError;
-  if (recording) {
-    options.atEnd = [&] {
-      try {
-        replay.Save(line.recordPath);
-      } catch (const std::exception& e) {
-        saveError = e.what();
-      }
-    };
-  }
-  // A replay holds one run, with its seed and its roster: the recording ends
-  // where the player chooses to play again, and is written then, so that
-  // nothing of the later run can cost it. Played back, it ends there too.
-  if (recording) {
-    options.beforeNewRun = [&] {
-      EndOfRun();
-      replayHost->EndRecording();
-      return true;
-    };
-  }
-  if (replaying) options.beforeNewRun = [] { return false; };
-  if (replaying) {
-    if (replay.mScreenWidth != host->ScreenWidth() ||
-        replay.mScreenHeight != host->ScreenHeight()) {
-      std::fprintf(stderr,
-                   "morrowgate: this replay was recorded on a %dx%d screen; played on "
-                   "another size it may not play back the same game\n",
-                   replay.mScreenWidth, replay.mScreenHeight);
-    }
-    options.seed = replay.mSeed;
-    options.afterStartUp = [&replay] { RestoreRoster(replay); };
-  }
-  if (line.verbose) {
-    options.afterStartUp = [before = std::move(options.afterStartUp)] {
-      if (before) before();
-      PrintRoster();
-    };
-  }
-  std::int64_t frame = 0;
-  options.afterFrame = [&] {
-    ++frame;
-    if (replaying && replayHost->Exhausted()) gNextState = kStateQuitting;
-    if (line.dumpEvery > 0 && frame % line.dumpEvery == 0) {
-      std::printf("%s\n", StateDumpLine(frame).c_str());
-    }
-  };
-
-  // The sound setting, kept as the player left it: after every end, the
-  // orderly one and the one the window system cuts short.
-  const auto keepSettings = [&] {
-    if (!remembers || gSoundMuted == mutedAtStart) return;
-    settings.SetFlag("mute", gSoundMuted);
-    std::string problem;
-    if (!settings.Save(&problem)) {
-      std::fprintf(stderr, "morrowgate: cannot remember the sound setting in %s (%s)\n",
-                   settings.Path().c_str(), problem.c_str());
-    }
-  };
-  // A run that the window system ends where no orderly shut-down can follow
-  // keeps what an orderly one would.
-  platform::SetLastSave([&] {
-    if (options.saveHistory) SaveHistory();
-    EndOfRun();
-    keepSettings();
-  });
-
-  int exitCode = 0;
-  try {
-    if (!Main(options)) exitCode = 1;
-    if (line.dumpEvery > 0 && frame % line.dumpEvery != 0) {
-      std::printf("%s\n", StateDumpLine(frame).c_str());
-    }
-  } catch (const GameError& e) {
-    // No recorded defeat is lost to the error that ends the game.
-    if (options.saveHistory) SaveHistory();
-    ReportFatal(host.get(), line.headless, e.text);
-    exitCode = 1;
-  } catch (const std::exception& e) {
-    if (options.saveHistory) SaveHistory();
-    ReportFatal(host.get(), line.headless, std::string("Error: ") + e.what());
-    exitCode = 1;
-  }
-  if (!saveError.empty()) {
-    ReportFatal(host.get(), line.headless, saveError);
-    exitCode = 1;
-  }
-  keepSettings();
-  platform::SetLastSave(nullptr);
-  std::fflush(stdout);
-  platform::SetCurrentHost(nullptr);
-  return exitCode;
+  return Play(line, session, *host, remembered);
 }
 
 }  // namespace

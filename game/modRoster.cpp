@@ -179,6 +179,16 @@ void ShowNotice(const char* relative) {
   gNotice = std::move(notice);
 }
 
+// The pictures of gRoster never defeated: a negative count, which only a
+// hand-edited History.ini holds, counts as defeated.
+std::int32_t CountMonstersLeft() {
+  std::int32_t left = 0;
+  for (const RosterEntry& entry : gRoster) {
+    if (entry.Defeats == 0) left += 1;
+  }
+  return left;
+}
+
 // A name whose line could never be read back is left out of the file
 // (Why: docs/BEHAVIOUR.md#history-unwritable-names). A place is compared
 // exactly, so it must also survive the trimming of spaces.
@@ -310,10 +320,7 @@ void LoadRoster() {
         for (const std::size_t i : found->second) gRoster[i].Defeats = parsed->count;
       });
 
-  gMonstersLeft = 0;
-  for (const RosterEntry& entry : gRoster) {
-    if (entry.Defeats == 0) gMonstersLeft += 1;
-  }
+  gMonstersLeft = CountMonstersLeft();
   gNameShowUntil = platform::CurrentHost().Now() - 1.0;
   gRosterLoadedWhole = !gRoster.empty() && history != HistoryState::kUnreadable;
 
@@ -327,6 +334,13 @@ void LoadRoster() {
         "left as it is.");
   }
   if (gMonstersLeft == 0) ShowNotice(kReadmeNotice);
+}
+
+void RestoreRoster(const std::vector<RosterEntry>& pRoster, bool pReadmeShown) {
+  gRoster = pRoster;
+  gMonstersLeft = CountMonstersLeft();
+  gNotice.reset();
+  if (pReadmeShown) ShowNotice(kReadmeNotice);
 }
 
 std::string NextMonsterFile() {

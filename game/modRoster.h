@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "game/RosterEntry.h"
+
 // Builds gRoster from the Monsters folder and the stored counts, and sets
 // gMonstersLeft, gNameShowUntil and, when no picture is left to fight, the
 // read-me notice. A file that is no picture (WhyNotAPicture) is left out, so
@@ -28,6 +30,12 @@
 // there but cannot be read is left as it is: an "Error:" message says which file and why, and the
 // game goes on with a fresh history.
 void LoadRoster();
+
+// Puts back a roster kept from an earlier start-up (a replay's), whatever
+// History.ini says today: gMonstersLeft counts it as LoadRoster counts, and
+// the read-me notice is up exactly when pReadmeShown says it was then.
+// Pictures are still found in the Monsters folders by name.
+void RestoreRoster(const std::vector<RosterEntry>& pRoster, bool pReadmeShown);
 
 // The first picture never defeated, or "" when none is left. Either way the
 // monster's name caption is shown for the next 5 seconds.

@@ -46,10 +46,14 @@ void WriteGif(const fs::path& path, std::int32_t width) {
   ASSERT_TRUE(WritePaintedGif(path, width, 2, [](std::int32_t, std::int32_t) { return 0u; }));
 }
 
-Counts RosterCounts() {
+Counts CountsOf(const std::vector<RosterEntry>& roster) {
   Counts counts;
-  for (const RosterEntry& entry : gRoster) counts.emplace_back(entry.FileName, entry.Defeats);
+  for (const RosterEntry& entry : roster) counts.emplace_back(entry.FileName, entry.Defeats);
   return counts;
+}
+
+Counts RosterCounts() {
+  return CountsOf(gRoster);
 }
 
 // A program folder of its own in the temp folder, with both notices, made the
@@ -292,6 +296,39 @@ TEST_F(RosterTest, ARosterPutBackFromAReplayBuildsThePicturesItNames) {
   // A name the folders do not hold is looked for where it would be.
   gRoster = {{"Ogre.gif", 0}, {"Gone.gif", 0}};
   EXPECT_EQ(fs::path(MonsterPicturePath("Gone.gif")), monsters / "Gone.gif");
+}
+
+// A roster put back from a replay stands whatever History.ini says today:
+// the monsters left are counted from it, the read-me is up only when it was
+// then, and the last monster of it left brings the success notice.
+TEST_F(RosterTest, ARosterPutBackCountsItsOwnMonstersAndNotices) {
+  struct Case {
+    std::vector<RosterEntry> roster;
+    bool readmeShown;
+    std::int32_t left;
+    std::int32_t noticeWidth;
+  };
+  const Case cases[] = {
+      {{{"a.gif", 0}, {"b.gif", 2}, {"c.gif", -1}}, false, 1, 0},
+      {{{"a.gif", 0}, {"b.gif", 0}}, false, 2, 0},
+      {{{"a.gif", 1}, {"b.gif", 4}}, true, 0, kReadmeWidth},
+      {{}, true, 0, kReadmeWidth},
+  };
+  Pictures({"a.gif", "b.gif"});
+  History("a.gif,1\r\nb.gif,1\r\n");
+  for (const Case& c : cases) {
+    LoadRoster();  // every picture defeated: the read-me is up
+    ASSERT_EQ(NoticeWidth(), kReadmeWidth);
+    RestoreRoster(c.roster, c.readmeShown);
+    EXPECT_EQ(RosterCounts(), CountsOf(c.roster));
+    EXPECT_EQ(gMonstersLeft, c.left) << c.roster.size();
+    EXPECT_EQ(NoticeWidth(), c.noticeWidth) << c.roster.size();
+  }
+
+  RestoreRoster({{"a.gif", 0}, {"b.gif", 3}}, false);
+  RecordDefeat(NextMonsterFile());
+  EXPECT_EQ(gMonstersLeft, 0);
+  EXPECT_EQ(NoticeWidth(), kSuccessWidth);
 }
 
 // What --verbose lists: each picture of the roster at its own path, also when
