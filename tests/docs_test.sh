@@ -14,6 +14,9 @@
 # reaches the build or the real home. The README's Options table must also be
 # the Options of `morrowgate --help`, since both come from one table.
 set -euo pipefail
+# shellcheck source=tests/scratch_helpers.sh
+source "$(dirname "$(realpath "$0")")/scratch_helpers.sh"
+test_name="docs test"
 if [[ $# != 2 ]]; then
   echo "usage: $0 SOURCE_FOLDER BUILD_FOLDER" >&2
   exit 2
@@ -22,10 +25,10 @@ source_folder="$(realpath "$1")"
 build="$(realpath "$2")"
 docs=(README.md docs/HACKING.md)
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+scratch_test_start
+# Every command is run and every mismatch told before the test fails.
 failures=0
-fail() {
+complain() {
   echo "docs test: $*" >&2
   failures=$((failures + 1))
 }
@@ -44,7 +47,6 @@ for name in build build-test; do
 done
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
 unset DISPLAY WAYLAND_DISPLAY
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # The README's worked example of --check, painted as its text describes it: a
 # 60 x 40 toad, grey from column 5 to 54 and row 10 down, white patches of
@@ -52,7 +54,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 convert -size 60x40 xc:black +antialias -fill 'rgb(180,160,120)' -draw 'rectangle 5,10 54,39' \
   -fill white -draw 'rectangle 28,10 31,11' -draw 'rectangle 5,35 6,38' \
   -fill red -draw 'rectangle 40,6 44,9' "PNG24:$work/run/3 Moss_Toad 1-10-1.png" ||
-  { echo "docs test: ImageMagick's convert cannot paint the worked example" >&2; exit 1; }
+  fail "ImageMagick's convert cannot paint the worked example"
 
 # extract DOC: the marked blocks of DOC, one record per command,
 # "LINE KIND COMMAND", then for a console command its expected lines, each as
@@ -79,12 +81,12 @@ run() {
   (cd "$work/run" && bash -o pipefail -c "$command") >"$work/out" 2>"$work/err" </dev/null ||
     code=$?
   if [[ "$code" != 0 ]]; then
-    fail "$doc:$line: '$command' ended with $code"
+    complain "$doc:$line: '$command' ended with $code"
     sed 's/^/  /' "$work/out" "$work/err" | tail -n 20 >&2
   elif grep -qE 'No tests were found|\[  PASSED  \] 0 tests' "$work/out" "$work/err"; then
-    fail "$doc:$line: '$command' found no tests"
+    complain "$doc:$line: '$command' found no tests"
   elif [[ "$kind" == console ]] && ! diff -u "$expected" "$work/out" >"$work/diff"; then
-    fail "$doc:$line: '$command' does not print what the text shows"
+    complain "$doc:$line: '$command' does not print what the text shows"
     sed 's/^/  /' "$work/diff" >&2
   fi
 }
@@ -105,12 +107,12 @@ for doc in "${docs[@]}"; do
   done < <(extract "$doc")
   if [[ -n "$line" ]]; then run "$doc" "$line" "$kind" "$command" "$work/expected"; fi
   # A marking lost to a typo would leave the document untested.
-  ((commands > 0)) || fail "$doc marks no command to run"
+  ((commands > 0)) || complain "$doc marks no command to run"
 done
 
 # The Options table of the README against --help: each option's name, the
 # option it works under (--help indents it beneath that one), and its text.
-"$build/morrowgate" --help >"$work/help" || fail "morrowgate --help failed"
+"$build/morrowgate" --help >"$work/help" || complain "morrowgate --help failed"
 awk '
   /^Options:$/ { inside = 1; next }
   inside && /^$/ { exit }
@@ -138,9 +140,9 @@ awk -F ' [|] ' '
     sub(/ [|]$/, "", text)
     print ticks[2] "\t" (cell ~ /[(]after `/ ? ticks[4] : "") "\t" text
   }' "$source_folder/README.md" >"$work/readme-options"
-[[ -s "$work/help-options" ]] || fail "morrowgate --help lists no options"
+[[ -s "$work/help-options" ]] || complain "morrowgate --help lists no options"
 diff -u "$work/help-options" "$work/readme-options" >"$work/diff" ||
-  { fail "README.md's Options table differs from morrowgate --help:"; sed 's/^/  /' "$work/diff" >&2; }
+  { complain "README.md's Options table differs from morrowgate --help:"; sed 's/^/  /' "$work/diff" >&2; }
 
 ((failures == 0)) || exit 1
 echo "docs test: the marked commands and the Options table do what the docs say"

@@ -18,15 +18,12 @@ set -uo pipefail
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 test_name="hostile input test"
 
-if [[ $# -lt 1 || ! -x "$1" ]]; then
-  echo "usage: $0 path/to/morrowgate [plain|sanitized]" >&2
-  exit 2
-fi
-program="$(realpath "$1")"
+usage="path/to/morrowgate [plain|sanitized]"
+window_test_start 1024x768x24 1400 "$@"
 build="$(dirname "$program")"
 build_kind="${2:-plain}"
-
-run_on_xvfb 1024x768x24 1400 "$program" "$build_kind"
+# A case may run the game as a user of its own, who must reach its folder.
+chmod 755 "$work"
 
 # A sanitizer build reserves terabytes of shadow memory: there the limit on
 # address space cannot apply, and everything runs slower.
@@ -39,7 +36,6 @@ if [[ "$build_kind" == sanitized ]]; then
   limit_kb=unlimited
   seconds=60
   peak_kb=""
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fi
 # glibc gives every thread a malloc arena that reserves 64 MB of address
 # space it never uses; SDL's and the audio's threads alone would take the
@@ -47,15 +43,6 @@ fi
 # memory.
 export MALLOC_ARENA_MAX=1
 only="${MORROWGATE_HOSTILE_CASES:-}"
-
-work="$(mktemp -d)"
-chmod 755 "$work"
-pid=""
-cleanup() {
-  end_game
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # ---------------------------------------------------------------------------
 # What the cases are made of. A setup runs in the game's folder ($game) of

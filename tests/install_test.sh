@@ -25,8 +25,7 @@ test_name="install test ($mode)"
 build="$(realpath "$2")"
 
 if [[ "$mode" == package ]]; then
-  work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
+  scratch_test_start
   (cd "$build" && cpack -G DEB -B "$work" >"$work/cpack" 2>&1) ||
     { cat "$work/cpack" >&2; fail "cpack could not make the package"; }
   debs=("$work"/morrowgate_*.deb)
@@ -54,15 +53,10 @@ if [[ "$mode" == package ]]; then
   exit 0
 fi
 
+# The game tested is the installed one, not the build's: the test starts as
+# window_test_start does, but with its own arguments.
 run_on_xvfb 1024x768x24 170 "$mode" "$build"
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  end_game
-  rm -rf "$work"
-}
-trap cleanup EXIT
+scratch_test_start
 
 window=""
 window_shown() {
@@ -76,7 +70,6 @@ export HOME="$work/home"
 export XDG_DATA_HOME="$work/home/data"
 export XDG_CONFIG_HOME="$work/home/config"
 mkdir -p "$HOME"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 play() {
   (cd "$HOME" && exec "$1" --verbose 2>"$work/stderr") &
   pid=$!

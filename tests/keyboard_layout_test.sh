@@ -10,18 +10,8 @@ set -euo pipefail
 source "$(dirname "$(realpath "$0")")/x11_helpers.sh"
 test_name="keyboard layout test"
 
-program="$(realpath "$1")"
-run_on_xvfb 640x480x24 300 "$program"
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  end_game
-  setxkbmap -layout us 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+window_test_start 640x480x24 300 "$@"
+clean_more() { setxkbmap -layout us 2>/dev/null || true; }
 
 setxkbmap -layout fr || fail "setxkbmap cannot set the French layout"
 copy_game "$program" "$work" images

@@ -15,7 +15,8 @@ copy_game "$program" "$work" Monsters images
 # In a sanitizer build, leak checking stays off for the real program: SDL and
 # libdbus leak on their own (see window_test.sh); the unit tests check ours.
 
-running() {
+# The game still runs, or the test ends with what it said.
+expect_running() {
   kill -0 "$pid" 2>/dev/null || fail "the program ended early: $(cat "$work/stderr")"
 }
 
@@ -37,19 +38,19 @@ run_frames() {
     END { print start + 0, stop + 0, last + 0 }' "$work/played.txt"
 }
 ran_for() {
-  running
+  expect_running
   local start stop last
   read -r start stop last < <(run_frames)
   ((start > 0 && last >= start + $1))
 }
 stood_for() {
-  running
+  expect_running
   local start stop last
   read -r start stop last < <(run_frames)
   ((stop > 0 && last >= stop + $1))
 }
 window_up() {
-  running
+  expect_running
   covering_window "$pid" 1024 768 >/dev/null
 }
 

@@ -9,6 +9,11 @@
 # as from a real keyboard, to the window with the keyboard focus; no key is
 # ever sent to a window id that may have gone.
 
+# The scratch folder, its clean-up, fail, end_game, wait_until, running and
+# stopped.
+# shellcheck source=tests/scratch_helpers.sh
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/scratch_helpers.sh"
+
 # run_on_xvfb SIZE SECONDS ARGS...: unless this script already runs on a
 # virtual X server of its own, runs it again on a new one of SIZE
 # (WIDTHxHEIGHTxDEPTH) with ARGS, for at most SECONDS.
@@ -21,35 +26,18 @@ run_on_xvfb() {
 # window_test_start SCREEN SECONDS PROGRAM [ARGUMENT...]: how every window
 # test starts. Checks that PROGRAM is a program and sets $program to its full
 # path; runs the test again on a virtual X server of SCREEN (WxHxDEPTH) for at
-# most SECONDS; makes the scratch folder $work; and at the end stops the game
-# ($pid), runs the test's own clean_more when it has one, and removes $work.
-# A sanitizer build's leak report is left out: the game is often killed.
+# most SECONDS; then starts as scratch_test_start does. $usage, when the test
+# sets it, is what its usage line shows after the script's name.
 window_test_start() {
   local screen="$1" seconds="$2"
   shift 2
   if [[ $# -lt 1 || ! -x "$1" ]]; then
-    echo "usage: $0 path/to/morrowgate" >&2
+    echo "usage: $0 ${usage:-path/to/morrowgate}" >&2
     exit 2
   fi
   program="$(realpath "$1")"
   run_on_xvfb "$screen" "$seconds" "$program" "${@:2}"
-  work="$(mktemp -d)"
-  pid=""
-  trap window_test_cleanup EXIT
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-}
-window_test_cleanup() {
-  end_game
-  if declare -F clean_more >/dev/null; then clean_more; fi
-  rm -rf "$work"
-}
-
-# fail MESSAGE: ends the test with MESSAGE, after the program's own stderr
-# ($work/stderr) when it wrote any. $test_name says which test it is.
-fail() {
-  echo "${test_name:-test}: $*" >&2
-  [[ -s "${work:-}/stderr" ]] && sed 's/^/  program: /' "$work/stderr" >&2
-  exit 1
+  scratch_test_start
 }
 
 # copy_game PROGRAM WORK FOLDER...: a copy of PROGRAM in WORK beside links to
@@ -65,30 +53,6 @@ copy_game() {
     fi
   done
 }
-
-# end_game: kills the game started as $pid if it still runs, and waits for it.
-end_game() {
-  if [[ -n "${pid:-}" ]] && kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-}
-
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds,
-# for at most SECONDS of wall-clock time; then the status of a last try.
-wait_until() {
-  local end=$((SECONDS + $1))
-  shift
-  while ((SECONDS < end)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  "$@"
-}
-
-# running / stopped: whether the game started as $pid still runs.
-running() { [[ -n "${pid:-}" ]] && kill -0 "$pid" 2>/dev/null; }
-stopped() { ! running; }
 
 # game_windows PID: the windows titled "Morrowgate" of process PID, as it is
 # now (paused for a lost focus, "Morrowgate (Paused)"). A message box carries
