@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Host.h"
+#include "platform/host/Host.h"
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/modRoster.h"
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 #include "shell/ReplaySession.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/zumSprite3.h"
