@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +69,17 @@ TEST_F(PicturesFolderTest, FollowsUserDirsThenPicturesThenHome) {
     if (c.picturesExists) fs::create_directories(home + "/Pictures");
     EXPECT_EQ(platform::PicturesFolder(), c.expected) << c.what;
   }
+}
+
+// A pipe nobody writes to, in the file's place, must not hold up F12.
+TEST_F(PicturesFolderTest, APipeForUserDirsIsNoFile) {
+  const std::string home = folder_.string();
+  fs::create_directories(home + "/.config");
+  fs::create_directories(home + "/Pictures");
+  ASSERT_EQ(mkfifo((home + "/.config/user-dirs.dirs").c_str(), 0600), 0);
+  ScopedEnvironment homeVariable("HOME", home);
+  ScopedEnvironment configVariable("XDG_CONFIG_HOME", std::nullopt);
+  EXPECT_EQ(platform::PicturesFolder(), home + "/Pictures");
 }
 
 TEST_F(PicturesFolderTest, ConfigFolderDefaultsToDotConfig) {

@@ -1,10 +1,9 @@
 #include "platform/audio/AudioSystem.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
+
+#include "platform/audio/QuietStderr.h"
 
 namespace platform::audio {
 
@@ -23,34 +22,6 @@ AudioSystem* gSystem = nullptr;
 struct CloseAtExit {
   ~CloseAtExit() { AudioSystem::Stop(); }
 } gCloseAtExit;
-
-}  // namespace
-
-namespace {
-
-// Sends stderr to /dev/null for as long as it lives.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    if (saved_ >= 0) {
-      ::dup2(saved_, STDERR_FILENO);
-      ::close(saved_);
-    }
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
 
 }  // namespace
 

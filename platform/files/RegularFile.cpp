@@ -1,17 +1,15 @@
 #include "platform/files/RegularFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <utility>
+
+#include "platform/files/SystemFile.h"
 
 namespace platform {
 
+namespace sf = system_file;
+
 RegularFile::~RegularFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) sf::Close(fd_);
 }
 
 RegularFile::RegularFile(RegularFile&& other) noexcept
@@ -24,7 +22,7 @@ RegularFile::RegularFile(RegularFile&& other) noexcept
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) sf::Close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     size_ = other.size_;
     maxBytes_ = other.maxBytes_;
@@ -36,7 +34,7 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
 }
 
 void RegularFile::Fail(Failure failure, std::string problem) {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) sf::Close(fd_);
   fd_ = -1;
   failure_ = failure;
   problem_ = std::move(problem);
@@ -51,43 +49,40 @@ std::string RegularFile::SizeText(std::int64_t bytes) {
 RegularFile RegularFile::Open(const std::string& path, std::int64_t maxBytes, Accept accept) {
   RegularFile file;
   file.maxBytes_ = maxBytes;
-  // O_NONBLOCK: opening a named pipe that nobody writes to returns at once
-  // instead of waiting for a writer.
-  file.fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  sf::OpenError openError = sf::OpenError::kNone;
+  std::string reason;
+  file.fd_ = sf::OpenToRead(path, &openError, &reason);
   if (file.fd_ < 0) {
-    const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) {
+    if (openError == sf::OpenError::kMissing) {
       file.Fail(Failure::kMissing, "there is no such file");
     } else {
-      file.Fail(Failure::kUnreadable,
-                std::string("it cannot be opened (") + std::strerror(error) + ")");
+      file.Fail(Failure::kUnreadable, "it cannot be opened (" + reason + ")");
     }
     return file;
   }
-  struct stat status {};
-  if (::fstat(file.fd_, &status) != 0) {
-    file.Fail(Failure::kUnreadable,
-              std::string("it cannot be read (") + std::strerror(errno) + ")");
+  sf::Kind kind = sf::Kind::kOther;
+  std::int64_t size = 0;
+  if (!sf::Describe(file.fd_, &kind, &size, &reason)) {
+    file.Fail(Failure::kUnreadable, "it cannot be read (" + reason + ")");
     return file;
   }
-  const bool pipe = S_ISFIFO(status.st_mode);
-  if (S_ISDIR(status.st_mode)) {
+  const bool pipe = kind == sf::Kind::kPipe;
+  if (kind == sf::Kind::kFolder) {
     file.Fail(Failure::kNotAFile, "it is a folder, not a file");
     return file;
   }
-  if (!S_ISREG(status.st_mode) && !(pipe && accept == Accept::kRegularOrPipe)) {
+  if (kind != sf::Kind::kRegular && !(pipe && accept == Accept::kRegularOrPipe)) {
     file.Fail(Failure::kNotAFile, "it is not a regular file");
     return file;
   }
-  if (!pipe && status.st_size > maxBytes) {
+  if (!pipe && size > maxBytes) {
     file.Fail(Failure::kTooLarge, "it is larger than " + SizeText(maxBytes));
     return file;
   }
-  file.size_ = pipe ? -1 : static_cast<std::int64_t>(status.st_size);
+  file.size_ = pipe ? -1 : size;
   // Reads block again from here on: a regular file never waits, and a pipe
   // the player gave us is meant to be waited for.
-  const int flags = ::fcntl(file.fd_, F_GETFL);
-  if (flags >= 0) ::fcntl(file.fd_, F_SETFL, flags & ~O_NONBLOCK);
+  sf::WaitOnReads(file.fd_);
   return file;
 }
 
@@ -98,40 +93,36 @@ std::int64_t RegularFile::Read(void* into, std::size_t count) {
   // largest number there is).
   const std::int64_t left = maxBytes_ - readSoFar_;
   if (static_cast<std::int64_t>(count) > left) count = static_cast<std::size_t>(left) + 1;
-  for (;;) {
-    const ssize_t got = ::read(fd_, into, count);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      problem_ = std::string("it cannot be read (") + std::strerror(errno) + ")";
-      failure_ = Failure::kUnreadable;
-      return -1;
-    }
-    readSoFar_ += got;
-    if (readSoFar_ > maxBytes_) {
-      problem_ = "it is larger than " + SizeText(maxBytes_);
-      failure_ = Failure::kTooLarge;
-      return -1;
-    }
-    return got;
+  std::string reason;
+  const std::int64_t got = sf::ReadSome(fd_, into, count, &reason);
+  if (got < 0) {
+    problem_ = "it cannot be read (" + reason + ")";
+    failure_ = Failure::kUnreadable;
+    return -1;
   }
+  readSoFar_ += got;
+  if (readSoFar_ > maxBytes_) {
+    problem_ = "it is larger than " + SizeText(maxBytes_);
+    failure_ = Failure::kTooLarge;
+    return -1;
+  }
+  return got;
 }
 
 std::int64_t RegularFile::ReadAt(void* into, std::size_t count, std::int64_t offset) {
   if (fd_ < 0 || size_ < 0 || offset < 0) return -1;
-  for (;;) {
-    const ssize_t got = ::pread(fd_, into, count, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      problem_ = std::string("it cannot be read (") + std::strerror(errno) + ")";
-      failure_ = Failure::kUnreadable;
-    }
-    return got;
+  std::string reason;
+  const std::int64_t got = sf::ReadSomeAt(fd_, into, count, offset, &reason);
+  if (got < 0) {
+    problem_ = "it cannot be read (" + reason + ")";
+    failure_ = Failure::kUnreadable;
   }
+  return got;
 }
 
 bool RegularFile::Seek(std::int64_t offset) {
   if (fd_ < 0 || size_ < 0 || offset < 0) return false;
-  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+  if (!sf::SeekTo(fd_, offset)) return false;
   readSoFar_ = offset;
   return true;
 }

@@ -1,6 +1,5 @@
 #include "platform/gdi/FontCache.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -53,14 +52,12 @@ FontCache& FontCache::Instance() {
 FontCache::FontCache() {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) == 0) library_ = library;
-  config_ = FcInitLoadConfigAndFonts();
 }
 
 FontCache::~FontCache() {
   faces_.clear();  // every face closes before the library goes
   fallbacks_.clear();
   if (library_) FT_Done_FreeType(library_);
-  if (config_) FcConfigDestroy(config_);
 }
 
 bool FontCache::Matches(const Entry& e, const LogFont& font) {
@@ -116,41 +113,14 @@ const FontCache::Match& FontCache::FindFile(std::string_view name, std::int32_t 
   m.weight = weight;
   m.italic = italic;
 
-  FcPattern* pattern = FcPatternCreate();
-  if (pattern) {
-    const std::string family = FamilyToAsk(name);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    const int fcWeight =
-        weight <= 0 ? FC_WEIGHT_REGULAR : FcWeightFromOpenType(std::min(weight, 1000));
-    FcPatternAddInteger(pattern, FC_WEIGHT, fcWeight);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config_, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* best = FcFontMatch(config_, pattern, &result)) {
-      FcChar8* file = nullptr;
-      FcChar8* found = nullptr;
-      int index = 0;
-      int gotWeight = FC_WEIGHT_REGULAR;
-      int gotSlant = FC_SLANT_ROMAN;
-      if (FcPatternGetString(best, FC_FILE, 0, &file) == FcResultMatch && file) {
-        m.found = true;
-        m.file = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(best, FC_INDEX, 0, &index);
-        m.index = index;
-        if (FcPatternGetString(best, FC_FAMILY, 0, &found) == FcResultMatch && found) {
-          m.family = reinterpret_cast<const char*>(found);
-        }
-        FcPatternGetInteger(best, FC_WEIGHT, 0, &gotWeight);
-        FcPatternGetInteger(best, FC_SLANT, 0, &gotSlant);
-        // Only when the face file lacks the style: FreeType's synthesis is cheap.
-        m.embolden = weight >= 600 && gotWeight < FC_WEIGHT_DEMIBOLD;
-        m.oblique = italic && gotSlant == FC_SLANT_ROMAN;
-      }
-      FcPatternDestroy(best);
-    }
-    FcPatternDestroy(pattern);
+  FoundFace found;
+  if (finder_.Find(FamilyToAsk(name), weight, italic, &found)) {
+    m.found = true;
+    m.file = std::move(found.file);
+    m.index = found.index;
+    m.family = std::move(found.family);
+    m.embolden = found.embolden;
+    m.oblique = found.oblique;
   }
   matches_.push_back(std::move(m));
   return matches_.back();
@@ -158,57 +128,16 @@ const FontCache::Match& FontCache::FindFile(std::string_view name, std::int32_t 
 
 GlyphFace* FontCache::FindFallback(const GlyphFace& primary, const std::string& name,
                                    std::int32_t weight, bool italic, char32_t codePoint) {
-  FcPattern* pattern = FcPatternCreate();
-  FcCharSet* wanted = FcCharSetCreate();
-  if (!pattern || !wanted) {
-    if (pattern) FcPatternDestroy(pattern);
-    if (wanted) FcCharSetDestroy(wanted);
+  FoundFace found;
+  if (!finder_.FindWith(FamilyToAsk(name), weight, italic, codePoint, &found) ||
+      found.file == primary.File()) {
     return nullptr;
   }
-  // The same request as for the face itself, and the character: fontconfig
-  // ranks covering it above the family.
-  const std::string family = FamilyToAsk(name);
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(
-      pattern, FC_WEIGHT,
-      weight <= 0 ? FC_WEIGHT_REGULAR : FcWeightFromOpenType(std::min(weight, 1000)));
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcCharSetAddChar(wanted, codePoint);
-  FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-  FcCharSetDestroy(wanted);
-  FcConfigSubstitute(config_, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* best = FcFontMatch(config_, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!best) return nullptr;
-
-  FcChar8* file = nullptr;
-  FcChar8* found = nullptr;
-  FcCharSet* covered = nullptr;
-  int index = 0;
-  int gotWeight = FC_WEIGHT_REGULAR;
-  int gotSlant = FC_SLANT_ROMAN;
-  const bool usable = FcPatternGetString(best, FC_FILE, 0, &file) == FcResultMatch && file &&
-                      FcPatternGetCharSet(best, FC_CHARSET, 0, &covered) == FcResultMatch &&
-                      covered && FcCharSetHasChar(covered, codePoint);
   GlyphFace::Style style = primary.GetStyle();
-  std::string path;
-  std::string familyFound;
-  if (usable) {
-    path = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(best, FC_INDEX, 0, &index);
-    if (FcPatternGetString(best, FC_FAMILY, 0, &found) == FcResultMatch && found) {
-      familyFound = reinterpret_cast<const char*>(found);
-    }
-    FcPatternGetInteger(best, FC_WEIGHT, 0, &gotWeight);
-    FcPatternGetInteger(best, FC_SLANT, 0, &gotSlant);
-    style.embolden = weight >= 600 && gotWeight < FC_WEIGHT_DEMIBOLD;
-    style.oblique = italic && gotSlant == FC_SLANT_ROMAN;
-  }
-  FcPatternDestroy(best);
-  if (!usable || path == primary.File()) return nullptr;
+  style.embolden = found.embolden;
+  style.oblique = found.oblique;
+  const std::string& path = found.file;
+  const int index = found.index;
 
   const auto same = [&](const FallbackEntry& e) {
     return e.file == path && e.index == index && e.style.emPixels == style.emPixels &&
@@ -219,7 +148,7 @@ GlyphFace* FontCache::FindFallback(const GlyphFace& primary, const std::string& 
   if (entry == fallbacks_.end()) {
     fallbacks_.push_back({path, index, style,
                           std::make_unique<GlyphFace>(library_, FileBytes(path), path, index,
-                                                      std::move(familyFound), style)});
+                                                      std::move(found.family), style)});
     entry = fallbacks_.end() - 1;
   }
   GlyphFace* face = entry->face.get();

@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gdi/FontFinder.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GlyphFace.h"
 
 struct FT_LibraryRec_;
-struct _FcConfig;
 
 namespace gdi {
 
@@ -84,7 +84,7 @@ class FontCache {
   static bool Matches(const Entry& e, const LogFont& font);
 
   FT_LibraryRec_* library_ = nullptr;
-  _FcConfig* config_ = nullptr;  // our own, so it is freed at exit
+  FontFinder finder_;
   std::vector<Match> matches_;
   std::vector<Entry> faces_;
   std::vector<FallbackEntry> fallbacks_;

@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <X11/Xlib.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,8 +10,8 @@
 #include <system_error>
 
 #include "platform/files/DataFolder.h"
-#include "platform/host/LastSave.h"
 #include "platform/files/PicturesFolder.h"
+#include "platform/host/EndsFromOutside.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/sdl/SdlMessageScreen.h"
 
@@ -45,59 +42,6 @@ constexpr char kNeedDisplay[] =
 
 std::string NoDisplayMessage(const char* what) {
   return std::string(what) + " (" + SDL_GetError() + ")" + kNeedDisplay;
-}
-
-// A closed terminal or session (SIGHUP) asks the game to close, as SIGTERM
-// and SIGINT do through SDL; the next DoEvents passes the request on.
-volatile sig_atomic_t gHangUp = 0;
-
-extern "C" void OnHangUp(int) {
-  gHangUp = 1;
-}
-
-// Once the display is gone no message box can be shown, and trying one would
-// meet the dead connection again.
-bool gDisplayLost = false;
-
-// Xlib ends the program when its connection to the X server breaks (the
-// server went away, or the window was killed); whatever call of the frame
-// met it cannot return. The game's last save runs first, then the program
-// ends as Xlib would have ended it.
-int OnDisplayLost(Display* display) {
-  gDisplayLost = true;
-  std::fprintf(stderr,
-               "morrowgate: the connection to the display %s was lost; saving what the game "
-               "keeps, then ending\n",
-               display ? DisplayString(display) : "");
-  std::fflush(stderr);
-  RunLastSave();
-  std::fflush(stdout);
-  std::fflush(stderr);
-  ::_exit(1);
-}
-
-void CatchEndsFromOutside() {
-  struct sigaction action {};
-  // Left alone when it is ignored already (nohup).
-  if (::sigaction(SIGHUP, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
-    action = {};
-    action.sa_handler = OnHangUp;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGHUP, &action, nullptr);
-  }
-  // A terminal that is gone may leave stderr a pipe that nobody reads; a
-  // message written to it must not end the game before it has saved.
-  ::signal(SIGPIPE, SIG_IGN);
-  XSetIOErrorHandler(OnDisplayLost);
-}
-
-void ReleaseEndsFromOutside() {
-  XSetIOErrorHandler(nullptr);
-  struct sigaction action {};
-  if (::sigaction(SIGHUP, nullptr, &action) == 0 && action.sa_handler == OnHangUp) {
-    ::signal(SIGHUP, SIG_DFL);
-  }
 }
 
 std::string BaseFolder() {
@@ -294,8 +238,7 @@ void SdlHost::PauseWhileInactive() {
 }
 
 bool SdlHost::TakeHangUp() {
-  if (!gHangUp) return false;
-  gHangUp = 0;
+  if (!TakeHangUpSignal()) return false;
   endedFromOutside_ = true;
   RequestClose();
   return true;
@@ -446,7 +389,7 @@ void SdlHost::MessageBox(const std::string& text) {
   // before whatever comes next (the SIGKILL after a logout), so it waits for
   // nobody: the message stays on stderr. Once the display is gone no box
   // can be shown anyway.
-  if (gDisplayLost || endedFromOutside_) return;
+  if (DisplayLost() || endedFromOutside_) return;
   SDL_Window* window = presenter_->Window();
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, text.c_str(),
                                windowShown_ ? window : nullptr) == 0) {

@@ -1,34 +1,23 @@
 #include "platform/time/PreciseClock.h"
 
-#include <sys/prctl.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
+
+#include "platform/time/SystemTimer.h"
 
 namespace platform {
 
 namespace {
 
 constexpr std::int64_t kNanosecondsPerMillisecond = 1'000'000;
-constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 // A latency measured above this is the machine being busy, not the timer.
 constexpr std::int64_t kMostLatency = 500'000;
 constexpr int kLatencySamples = 5;
 
-std::int64_t MonotonicNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
-}
-
 }  // namespace
 
 PreciseClock::PreciseClock() {
-  // The kernel may defer a sleeper's wake-up by the thread's timer slack
-  // (50 us by default) to batch wake-ups; the frame wants its moment.
-  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-  start_ = MonotonicNanoseconds();
+  system_timer::AskForPreciseWakeUps();
+  start_ = system_timer::Now();
   // The smallest lateness of a few short sleeps is the timer's; a larger one
   // is another program holding the core.
   std::int64_t smallest = kMostLatency;
@@ -41,7 +30,7 @@ PreciseClock::PreciseClock() {
 }
 
 std::int64_t PreciseClock::Elapsed() const {
-  return MonotonicNanoseconds() - start_;
+  return system_timer::Now() - start_;
 }
 
 std::int32_t PreciseClock::Now() const {
@@ -59,12 +48,7 @@ void PreciseClock::SleepUntil(std::int32_t wakeTime) const {
 }
 
 void PreciseClock::SleepUntilElapsed(std::int64_t elapsed) const {
-  const std::int64_t target = start_ + elapsed;
-  timespec until{};
-  until.tv_sec = static_cast<time_t>(target / kNanosecondsPerSecond);
-  until.tv_nsec = static_cast<long>(target % kNanosecondsPerSecond);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-  }
+  system_timer::SleepUntil(start_ + elapsed);
 }
 
 }  // namespace platform
