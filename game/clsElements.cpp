@@ -9,12 +9,13 @@
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "game/modGlobals.h"
+#include "platform/DayLength.h"
 #include "platform/Host.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {
 
-constexpr double kSecond = 1.0 / 86400.0;  // date-times count days
+constexpr double kSecond = 1.0 / platform::kSecondsPerDay;  // date-times count days
 constexpr std::int32_t kFarClouds = 10;
 constexpr std::int32_t kMiddleClouds = 4;
 constexpr std::int32_t kNearClouds = 8;

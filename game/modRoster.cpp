@@ -20,6 +20,7 @@
 #include "base/clsFiles.h"
 #include "game/modGlobals.h"
 #include "platform/AtomicFile.h"
+#include "platform/DayLength.h"
 #include "platform/Host.h"
 #include "platform/PictureFile.h"
 #include "platform/RegularFile.h"
@@ -32,7 +33,6 @@ namespace fs = std::filesystem;
 constexpr char kReadmeNotice[] = "/images/Text_Readme.gif";
 constexpr char kSuccessNotice[] = "/images/Text_Success.gif";
 
-constexpr double kSecondsPerDay = 86400.0;
 constexpr double kNameShowSeconds = 5.0;
 // Long enough to read a few file names past the title cards.
 constexpr double kStrayNoticeSeconds = 12.0;
@@ -263,8 +263,9 @@ void LoadRoster() {
       gRosterPaths.push_back(path);
     }
   }
-  gStrayNoticeUntil = platform::CurrentHost().Now() +
-                      (gNewStrayFiles.empty() ? -1.0 : kStrayNoticeSeconds / kSecondsPerDay);
+  gStrayNoticeUntil =
+      platform::CurrentHost().Now() +
+      (gNewStrayFiles.empty() ? -1.0 : kStrayNoticeSeconds / platform::kSecondsPerDay);
   // Named on the terminal too, with the reason, whether or not --verbose is
   // on: a player who started the game there is told which file to move.
   for (const StrayFile& stray : gNewStrayFiles) {
@@ -330,7 +331,7 @@ void LoadRoster() {
 }
 
 std::string NextMonsterFile() {
-  gNameShowUntil = platform::CurrentHost().Now() + kNameShowSeconds / kSecondsPerDay;
+  gNameShowUntil = platform::CurrentHost().Now() + kNameShowSeconds / platform::kSecondsPerDay;
   for (const RosterEntry& entry : gRoster) {
     if (entry.Defeats == 0) return entry.FileName;
   }

@@ -21,6 +21,7 @@
 #include "base/GameFolders.h"
 #include "base/RunSwitches.h"
 #include "game/modRoster.h"
+#include "platform/DayLength.h"
 #include "platform/Host.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/modMain.h"
@@ -35,7 +36,7 @@ namespace {
 
 using Counts = std::vector<std::pair<std::string, std::int32_t>>;
 
-constexpr double kFiveSecondsInDays = 5.0 / 86400.0;
+constexpr double kFiveSecondsInDays = 5.0 / platform::kSecondsPerDay;
 // A GIF's signature and header, 1 x 1 pixel: all the roster reads of a picture.
 const std::string kPictureHeader("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14);
 // The two notices differ in size, so a test can tell which one is up.

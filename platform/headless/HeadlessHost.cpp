@@ -3,14 +3,9 @@
 #include <cstring>
 
 #include "platform/DataFolder.h"
+#include "platform/DayLength.h"
 
 namespace platform {
-
-namespace {
-
-constexpr double kMillisecondsPerDay = 86400000.0;
-
-}  // namespace
 
 HeadlessHost::HeadlessHost() : HeadlessHost(Options{}) {}
 

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/DataFolder.h"
+#include "platform/DayLength.h"
 #include "platform/LastSave.h"
 #include "platform/PicturesFolder.h"
 #include "platform/VirtualKeys.h"
@@ -212,7 +213,7 @@ double SdlHost::Now() {
   std::tm local{};
   localtime_r(&seconds, &local);
   const double localMs = static_cast<double>(sinceEpoch) + local.tm_gmtoff * 1000.0;
-  return kUnixEpochDays + localMs / 86400000.0 - pausedDays_;
+  return kUnixEpochDays + localMs / kMillisecondsPerDay - pausedDays_;
 }
 
 ScreenPoint SdlHost::GetCursorPos() {
