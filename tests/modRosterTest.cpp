@@ -26,6 +26,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "shell/modMain.h"
 #include "tests/ClosedFolder.h"
+#include "tests/ScratchFolder.h"
 #include "tests/TestFiles.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"
@@ -57,12 +58,7 @@ Counts RosterCounts() {
 // current host's program folder.
 class RosterTest : public ::testing::Test {
  protected:
-  RosterTest()
-      : root_(fs::temp_directory_path() /
-              ("modRosterTest-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))),
-        host_(Options(root_)) {
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+  RosterTest() : host_(Options(root_)) {
     WriteGif(root_ / "images/Text_Readme.gif", kReadmeWidth);
     WriteGif(root_ / "images/Text_Success.gif", kSuccessWidth);
     platform::SetCurrentHost(&host_);
@@ -72,8 +68,6 @@ class RosterTest : public ::testing::Test {
     gNotice.reset();
     gRoster.clear();
     platform::SetCurrentHost(nullptr);
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   static platform::HeadlessHost::Options Options(const fs::path& root) {
@@ -110,8 +104,8 @@ class RosterTest : public ::testing::Test {
 
   static std::int32_t NoticeWidth() { return gNotice ? gNotice->Width() : 0; }
 
-  static inline int counter_ = 0;
-  fs::path root_;
+  ScratchFolder scratch_;
+  const fs::path root_ = scratch_.Path();
   platform::HeadlessHost host_;
 };
 
