@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
+// A full turn, 2 pi, written to 15 significant digits and never more: the
+// monster's courses and the swordsman's death burst turn by it, and recorded
+// games replay bit for bit only with this exact value (full precision differs
+// in the last bits). Why: docs/BEHAVIOUR.md#monster-pi-digits
+inline constexpr double kFullTurn = 6.28318530717958;
+
 // Int: the largest whole number not above the value.
 double Int(double value);
 

@@ -10,11 +10,12 @@
 #include "game/frmMain.h"
 #include "game/modGlobals.h"
 #include "platform/host/Host.h"
+#include "platform/time/DayLength.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {
 
-constexpr double kSecond = 1.0 / 86400.0;  // date-times count days
+constexpr double kSecond = 1.0 / platform::kSecondsPerDay;  // date-times count days
 constexpr std::int32_t kFarClouds = 10;
 constexpr std::int32_t kMiddleClouds = 4;
 constexpr std::int32_t kNearClouds = 8;

@@ -153,7 +153,7 @@ void clsMan::Die(std::int32_t pType) {
       const double r1 = Rnd();
       const double r2 = Rnd();
       const double r3 = Rnd();
-      const double angle = r1 * 6.28318530717958;
+      const double angle = r1 * kFullTurn;
       double sx = std::cos(angle) * (2 * r2 - 1);
       const double sy = std::sin(angle) / 4;
       if (r3 < 0.5) sx *= 10;

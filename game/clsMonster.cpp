@@ -17,8 +17,8 @@
 #include "game/modGlobals.h"
 #include "game/modRoster.h"
 #include "game/modSound.h"
-#include "platform/host/Host.h"
 #include "platform/gdi/BitmapBudget.h"
+#include "platform/host/Host.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/graphics/zumSprites3.h"
 
@@ -32,9 +32,9 @@ constexpr double kWalkEdge = 1000;
 constexpr double kSinkDepth = 100;
 constexpr double kThudFall = 0.1;  // slower touch-downs (standing, walking) make no thud
 
-// Pi cut to 14 decimals: replays rely on it. Why: docs/BEHAVIOUR.md#monster-pi-digits
+// Pi cut to 14 decimals, as kFullTurn is: replays rely on it.
+// Why: docs/BEHAVIOUR.md#monster-pi-digits
 constexpr double kHalfTurn = 3.14159265358979;
-constexpr double kFullTurn = 6.28318530717958;
 constexpr double kHalfCycle = 392.6990816987238;
 constexpr double kFullCycle = 785.3981633974475;
 

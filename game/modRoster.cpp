@@ -20,9 +20,10 @@
 #include "base/clsFiles.h"
 #include "game/modGlobals.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/host/Host.h"
 #include "platform/picture/PictureFile.h"
-#include "platform/files/RegularFile.h"
+#include "platform/time/DayLength.h"
 #include "toolkit/graphics/zumSprite3.h"
 
 namespace {
@@ -32,7 +33,6 @@ namespace fs = std::filesystem;
 constexpr char kReadmeNotice[] = "/images/Text_Readme.gif";
 constexpr char kSuccessNotice[] = "/images/Text_Success.gif";
 
-constexpr double kSecondsPerDay = 86400.0;
 constexpr double kNameShowSeconds = 5.0;
 // Long enough to read a few file names past the title cards.
 constexpr double kStrayNoticeSeconds = 12.0;
@@ -273,8 +273,9 @@ void LoadRoster() {
       gRosterPaths.push_back(path);
     }
   }
-  gStrayNoticeUntil = platform::CurrentHost().Now() +
-                      (gNewStrayFiles.empty() ? -1.0 : kStrayNoticeSeconds / kSecondsPerDay);
+  gStrayNoticeUntil =
+      platform::CurrentHost().Now() +
+      (gNewStrayFiles.empty() ? -1.0 : kStrayNoticeSeconds / platform::kSecondsPerDay);
   // Named on the terminal too, with the reason, whether or not --verbose is
   // on: a player who started the game there is told which file to move.
   for (const StrayFile& stray : gNewStrayFiles) {
@@ -344,7 +345,7 @@ void RestoreRoster(const std::vector<RosterEntry>& pRoster, bool pReadmeShown) {
 }
 
 std::string NextMonsterFile() {
-  gNameShowUntil = platform::CurrentHost().Now() + kNameShowSeconds / kSecondsPerDay;
+  gNameShowUntil = platform::CurrentHost().Now() + kNameShowSeconds / platform::kSecondsPerDay;
   for (const RosterEntry& entry : gRoster) {
     if (entry.Defeats == 0) return entry.FileName;
   }

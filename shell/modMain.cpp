@@ -7,8 +7,9 @@
 #include "game/clsMan.h"
 #include "game/frmMain.h"
 #include "game/modRoster.h"
-#include "platform/input/VirtualKeys.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/input/VirtualKeys.h"
+#include "platform/time/TickMath.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/input/clsKeyboard.h"
 
@@ -34,13 +35,8 @@ platform::Host& Host() {
   return platform::CurrentHost();
 }
 
-// Clock values are 32-bit and wrap around: sums and differences must wrap too.
-std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
+using platform::WrapAdd;
+using platform::WrapSub;
 
 std::uint64_t ClockSeed() {
   return static_cast<std::uint64_t>(

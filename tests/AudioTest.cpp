@@ -48,9 +48,8 @@ TEST_F(AudioTest, ReadsWavOggAndFlacFromFilesAndMemoryAsStreamsAndSamples) {
                {kData + "tone-0.25s-22050-mono.ogg", 0.25, 22050},
                {kData + "tone-0.25s-44100-stereo.flac", 0.25, 44100}};
   for (const auto& c : cases) {
-    std::vector<std::uint8_t> bytes(std::filesystem::file_size(c.path));
-    std::ifstream(c.path, std::ios::binary)
-        .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string file = ReadBytes(c.path);
+    std::vector<std::uint8_t> bytes(file.begin(), file.end());
     const Handle channels[] = {StreamCreateFile(c.path),
                                StreamCreateMemory(bytes.data(), bytes.size()),
                                SampleGetChannel(SampleLoadFile(c.path, 1)),
@@ -75,7 +74,7 @@ TEST_F(AudioTest, ReadsWavOggAndFlacFromFilesAndMemoryAsStreamsAndSamples) {
 TEST_F(AudioTest, BadInputFailsWithItsErrorCode) {
   const std::string missing = (Folder() / "missing.wav").string();
   const std::string garbage = (Folder() / "garbage.wav").string();
-  audiotest::WriteFile(garbage, std::vector<std::uint8_t>(1000, 0x5A));
+  WriteBytes(garbage, std::string(1000, '\x5A'));
   const std::string pipe = (Folder() / "pipe.wav").string();
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);  // nobody writes to it: reading would wait for ever
   const std::vector<std::uint8_t> noise(64, 7);

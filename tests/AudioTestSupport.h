@@ -17,6 +17,8 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/WaveFile.h"
+#include "tests/ScratchFolder.h"
+#include "tests/TestFiles.h"
 
 namespace audiotest {
 
@@ -36,13 +38,6 @@ inline std::vector<std::uint8_t> ToneWave(double seconds, std::int32_t rate = 22
   std::vector<std::int16_t> stereo;
   for (const std::int16_t s : mono) stereo.insert(stereo.end(), {s, s});
   return platform::audio::MakeWave(stereo, 2, rate);
-}
-
-inline void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
 }
 
 // Polls until the condition holds; false when it has not within the time.
@@ -65,27 +60,19 @@ class AudioFixture : public ::testing::Test {
   void SetUp() override {
     UseSilentDevice();
     ASSERT_TRUE(platform::AudioStartUp());
-    folder_ = fs::temp_directory_path() /
-              ("morrowgate-audio-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    fs::create_directories(folder_);
   }
-  void TearDown() override {
-    platform::AudioShutDown();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
+  void TearDown() override { platform::AudioShutDown(); }
   // Writes a tone into the temp folder and returns its path.
   std::string ToneFile(const std::string& name, double seconds, std::int32_t rate = 22050,
                        std::int32_t channels = 1) {
     const fs::path path = folder_ / name;
-    WriteFile(path, ToneWave(seconds, rate, channels));
+    WriteBytes(path, ToneWave(seconds, rate, channels));
     return path.string();
   }
-  const fs::path& Folder() const { return folder_; }
+  const fs::path& Folder() const { return folder_.Path(); }
 
  private:
-  static inline int counter_ = 0;
-  fs::path folder_;
+  ScratchFolder folder_;
 };
 
 }  // namespace audiotest

@@ -18,6 +18,7 @@
 #include "game/modGlobals.h"
 #include "game/modHud.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/time/DayLength.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"
@@ -27,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kSecond = 1.0 / 86400.0;
+constexpr double kSecond = 1.0 / platform::kSecondsPerDay;
 // Neither the frame, the ground nor any card has this colour.
 constexpr std::uint32_t kClear = RGB(1, 2, 3);
 // Every card has a frame of this colour around its edge, and no other pixel of it.

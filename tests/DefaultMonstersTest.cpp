@@ -30,6 +30,7 @@
 #include "game/frmMain.h"
 #include "platform/input/VirtualKeys.h"
 #include "shell/modMain.h"
+#include "tests/TestFiles.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
@@ -185,8 +186,7 @@ class DefaultGame {
   std::string EndAndReadHistory() {
     ShutDown();
     ended_ = true;
-    std::ifstream file(world_.Folder() / "History.ini", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    return ReadBytes(world_.Folder() / "History.ini");
   }
 
   // Runs frames until the condition holds; false when it never did.

@@ -27,9 +27,11 @@
 #include "game/clsMonster.h"
 #include "game/clsSoundPlayer.h"
 #include "game/frmMain.h"
-#include "platform/input/VirtualKeys.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/input/VirtualKeys.h"
 #include "shell/modMain.h"
+#include "tests/ScratchFolder.h"
+#include "tests/TestFiles.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
@@ -67,9 +69,8 @@ std::uint32_t Little(const std::vector<std::uint8_t>& bytes, std::size_t at, int
 // 16-bit PCM, plain or extensible. The data runs to the end of the file: a
 // writer that was not closed leaves its sizes unset.
 Track ReadWave(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
+  const std::string file = ReadBytes(path);
+  const std::vector<std::uint8_t> bytes(file.begin(), file.end());
   Track track;
   if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return track;
   int channels = 0, bits = 0;
@@ -427,15 +428,10 @@ class GameSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::is_directory(kBuiltSounds)) GTEST_SKIP() << "no sounds in the build";
-    folder_ = fs::temp_directory_path() / ("morrowgate-sound-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    scratch_.KeepIfTestFails();  // for the child's log and track
   }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(folder_, ignored);
-  }
-  fs::path folder_;
+  ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.Path();
 };
 
 }  // namespace
@@ -521,17 +517,15 @@ TEST_F(GameSoundTest, MutedGameIsSilentUntilMSwitchesTheSoundOn) {
 
 TEST(GameSoundFilesTest, AreSmallMonoWavesMadeTheSameOnEveryBuild) {
   if (!fs::is_directory(kBuiltSounds)) GTEST_SKIP() << "no sounds in the build";
-  const fs::path again =
-      fs::temp_directory_path() / ("morrowgate-sounds-again-" + std::to_string(::getpid()));
+  const ScratchFolder again;
   const std::string command =
-      std::string(MORROWGATE_BUILD_DIR) + "/MakeGameSounds '" + again.string() + "'";
+      std::string(MORROWGATE_BUILD_DIR) + "/MakeGameSounds '" + again.Path().string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const char* name : kGameSoundFiles) {
     const fs::path path = kBuiltSounds / name;
     ASSERT_TRUE(fs::is_regular_file(path)) << name;
-    std::ifstream built(path, std::ios::binary), remade(again / "sounds" / name, std::ios::binary);
-    const std::string a((std::istreambuf_iterator<char>(built)), std::istreambuf_iterator<char>());
-    const std::string b((std::istreambuf_iterator<char>(remade)), std::istreambuf_iterator<char>());
+    const std::string a = ReadBytes(path);
+    const std::string b = ReadBytes(again / "sounds" / name);
     EXPECT_EQ(a, b) << name << " differs when made again";
     EXPECT_LT(a.size(), 250000u) << name;
     const Track track = ReadWave(path);
@@ -539,8 +533,6 @@ TEST(GameSoundFilesTest, AreSmallMonoWavesMadeTheSameOnEveryBuild) {
     EXPECT_GT(track.samples.size(), 0.05 * kRate) << name;
     EXPECT_EQ(std::string(a, 22, 2), std::string("\1\0", 2)) << name << " is not mono";
   }
-  std::error_code ignored;
-  fs::remove_all(again, ignored);
 }
 
 TEST(GameSoundPlacementTest, PanFollowsTheSideAndGainTheDistanceFromTheMiddleOfTheView) {

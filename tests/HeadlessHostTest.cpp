@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/VirtualKeys.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/input/VirtualKeys.h"
 
 namespace {
 
@@ -72,9 +72,10 @@ TEST(HeadlessHostClockTest, NowFollowsTheClockFromTheStartDate) {
   options.startDate = 40000.25;
   HeadlessHost host(options);
   EXPECT_DOUBLE_EQ(host.Now(), 40000.25);
-  host.Sleep(86400000 / 4);  // a quarter of a day, across the wrap
+  constexpr std::int32_t kSixHours = 6 * 60 * 60 * 1000;
+  host.Sleep(kSixHours);  // a quarter of a day, across the wrap
   EXPECT_DOUBLE_EQ(host.Now(), 40000.5);
-  EXPECT_EQ(host.ElapsedMilliseconds(), 86400000 / 4);
+  EXPECT_EQ(host.ElapsedMilliseconds(), kSixHours);
 }
 
 // --- scripted input -----------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "base/Numbers.h"
 #include "base/Random.h"
@@ -21,6 +22,13 @@ TEST(NumbersTest, IntIsTheFloor) {
   EXPECT_EQ(Int(0.999), 0.0);
   EXPECT_EQ(Int(1.0), 1.0);
   EXPECT_EQ(Int(-0.5), -1.0);
+}
+
+// Recorded games replay only with the full turn the monster's half turn
+// doubles to, which is short of 2 pi in its last bits.
+TEST(NumbersTest, FullTurnIsTwiceTheShortPiNotTwoPiInFull) {
+  EXPECT_EQ(kFullTurn, 2 * 3.14159265358979);
+  EXPECT_NE(kFullTurn, 2 * std::numbers::pi);
 }
 
 TEST(NumbersTest, LeadingNumberReadsAsFarAsTheTextIsADecimalNumber) {

@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "platform/time/PreciseClock.h"
+#include "platform/time/TickMath.h"
 
 namespace {
 
-std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
+using platform::WrapAdd;
+using platform::WrapSub;
 
 // Waking early would make the frame wait spin; waking within the timer's
 // latency of the moment is what lets it spin for that latency alone.
@@ -17,7 +17,7 @@ TEST(PreciseClockTest, SleepUntilWakesNoEarlierThanTheTimersLatency) {
   EXPECT_GE(clock.WakeLatencyNanoseconds(), 0);
   EXPECT_LE(clock.WakeLatencyNanoseconds(), 500'000);
   for (const std::int32_t ahead : {1, 3, 7}) {
-    const std::int32_t wake = clock.Now() + ahead;
+    const std::int32_t wake = WrapAdd(clock.Now(), ahead);
     clock.SleepUntil(wake);
     // At most the latency early, which is under a millisecond.
     EXPECT_GE(WrapSub(clock.Now(), wake), -1) << ahead;
@@ -27,7 +27,7 @@ TEST(PreciseClockTest, SleepUntilWakesNoEarlierThanTheTimersLatency) {
 TEST(PreciseClockTest, MomentsPassedOrAWrapAheadReturnAtOnce) {
   const platform::PreciseClock clock;
   const std::int32_t now = clock.Now();
-  for (const std::int32_t wake : {now - 1, now - 1000, now + INT32_MIN}) {
+  for (const std::int32_t wake : {WrapSub(now, 1), WrapSub(now, 1000), WrapAdd(now, INT32_MIN)}) {
     const std::int32_t before = clock.Now();
     clock.SleepUntil(wake);
     // "At once": well under the second a mistaken sleep would take.

@@ -30,6 +30,7 @@
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"
+#include "tests/TestFiles.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
@@ -249,16 +250,14 @@ TEST_P(ScriptedGamesTest, PlaysBackToTheStoredStateDump) {
   for (std::size_t i = 0; i < stored.size(); ++i)
     ASSERT_EQ(played[i], stored[i]) << "line " << i + 1;
 
-  std::ifstream history(world.Folder() / "History.ini", std::ios::binary);
-  std::stringstream saved;
-  saved << history.rdbuf();
+  const std::string saved = ReadBytes(world.Folder() / "History.ini");
   const std::string& last = stored.back();
   if (std::string(game.name) == "defeat") {
     EXPECT_NE(last.find("1 Target 0.gif:1"), std::string::npos) << last;
-    EXPECT_NE(saved.str().find("1 Target 0.gif,1\r\n"), std::string::npos) << saved.str();
+    EXPECT_NE(saved.find("1 Target 0.gif,1\r\n"), std::string::npos) << saved;
   } else {
     EXPECT_NE(last.find("1 Spiky 0.gif:0"), std::string::npos) << last;
-    EXPECT_EQ(saved.str(), historyBefore + "1 Spiky 0.gif,0\r\n");
+    EXPECT_EQ(saved, historyBefore + "1 Spiky 0.gif,0\r\n");
   }
 }
 
@@ -321,8 +320,7 @@ TEST(PlayAgainTest, EnterAfterADeathStartsANewRunAndEachRunPlaysBack) {
   options.seed = replays[0].mSeed;
   options.afterStartUp = [&] {
     if (run == 1) {
-      std::ifstream in(world.Folder() / "History.ini", std::ios::binary);
-      historyAtSecondStart.assign(std::istreambuf_iterator<char>(in), {});
+      historyAtSecondStart = ReadBytes(world.Folder() / "History.ini");
       replays[1].mSeed = RunSeed();
     }
   };

@@ -1,30 +1,19 @@
 #include "tests/TestWorld.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "tools/PaintedFile.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-int gWorldCounter = 0;
-}
-
-TestWorld::TestWorld(platform::HeadlessHost::Options options)
-    : folder_(fs::temp_directory_path() / ("morrowgate-world-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(gWorldCounter++))) {
-  fs::remove_all(folder_);
-  fs::create_directories(folder_);
-  options.programFolder = folder_.string();
+TestWorld::TestWorld(platform::HeadlessHost::Options options) {
+  options.programFolder = folder_.Path().string();
   host_ = std::make_unique<platform::HeadlessHost>(options);
   platform::SetCurrentHost(host_.get());
 }
 
 TestWorld::~TestWorld() {
   platform::SetCurrentHost(nullptr);
-  std::error_code ignored;
-  fs::remove_all(folder_, ignored);
 }
 
 void TestWorld::WritePicture(const std::string& relativePath, std::int32_t width,

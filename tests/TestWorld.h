@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/headless/HeadlessHost.h"
+#include "tests/ScratchFolder.h"
 #include "tools/PaintedFile.h"
 
 class TestWorld {
@@ -21,7 +22,7 @@ class TestWorld {
   TestWorld& operator=(const TestWorld&) = delete;
 
   platform::HeadlessHost& Host() { return *host_; }
-  const std::filesystem::path& Folder() const { return folder_; }
+  const std::filesystem::path& Folder() const { return folder_.Path(); }
 
   // Writes a GIF of the given size; each pixel's colour comes from the painter
   // (0x00BBGGRR). The path is relative to the program folder.
@@ -35,7 +36,7 @@ class TestWorld {
   void WriteNotices() const;
 
  private:
-  std::filesystem::path folder_;
+  ScratchFolder folder_;
   std::unique_ptr<platform::HeadlessHost> host_;
   std::set<std::uint8_t> held_;
 };

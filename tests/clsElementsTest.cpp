@@ -10,6 +10,7 @@
 #include "game/clsElements.h"
 #include "game/frmMain.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/time/DayLength.h"
 #include "shell/modMain.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/zumSprite3.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr double kSecond = 1.0 / 86400.0;
+constexpr double kSecond = 1.0 / platform::kSecondsPerDay;
 constexpr std::uint32_t kBackground = 213 + 256 * 210 + 65536 * 190;
 constexpr std::uint32_t kMarker = 255 + 256 * 0 + 65536 * 255;
 constexpr std::uint32_t kFill = 40 + 256 * 200 + 65536 * 40;
@@ -285,7 +286,7 @@ TEST(clsElements, AfterADayTheSceneryIsGone) {
   }
   EXPECT_GT(painted, 1000);
 
-  game.Host().Advance(86400 * 1000 + 1000);
+  game.Host().Advance(static_cast<std::int32_t>(platform::kMillisecondsPerDay) + 1000);
   game.ClearView();
   game.Elements().Move();
   game.Elements().Draw();

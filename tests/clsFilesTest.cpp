@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +8,8 @@
 #include "base/GameError.h"
 #include "base/Random.h"
 #include "base/clsFiles.h"
+#include "tests/ScratchFolder.h"
+#include "tests/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -18,26 +18,12 @@ namespace {
 // A fresh folder under the temp folder, removed with everything in it.
 class TempTree {
  public:
-  TempTree() {
-    root_ = fs::temp_directory_path() /
-            ("clsFilesTest-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  ~TempTree() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  void File(const std::string& relative) const {
-    fs::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative) << "x";
-  }
+  void File(const std::string& relative) const { WriteBytes(root_ / relative, "x"); }
   void Folder(const std::string& relative) const { fs::create_directories(root_ / relative); }
-  std::string Path() const { return root_.string(); }
+  std::string Path() const { return root_.Path().string(); }
 
  private:
-  static inline int counter_ = 0;
-  fs::path root_;
+  ScratchFolder root_;
 };
 
 std::vector<std::string> Names(const clsFiles& files) {

@@ -19,9 +19,10 @@
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
-#include "platform/input/VirtualKeys.h"
 #include "platform/gdi/BitmapBudget.h"
+#include "platform/input/VirtualKeys.h"
 #include "shell/modMain.h"
+#include "tests/TestFiles.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
@@ -729,10 +730,8 @@ TEST(MonsterGameTest, TheMonsterRisesAndTheHistoryListsEveryPictureInListingOrde
   ShutDown();
   gNotice.reset();
 
-  std::ifstream in(world.Folder() / "History.ini", std::ios::binary);
-  std::stringstream history;
-  history << in.rdbuf();
-  EXPECT_EQ(history.str(), "1 Blob.gif,0\r\n2 b_second 5.gif,0\r\n3 Third 10-20.gif,0\r\n");
+  EXPECT_EQ(ReadBytes(world.Folder() / "History.ini"),
+            "1 Blob.gif,0\r\n2 b_second 5.gif,0\r\n3 Third 10-20.gif,0\r\n");
   gRoster.clear();
 }
 

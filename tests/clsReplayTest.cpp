@@ -17,6 +17,7 @@
 #include "shell/clsReplay.h"
 #include "shell/clsReplayHost.h"
 #include "shell/modMain.h"
+#include "tests/TestFiles.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/zumSprite3.h"
 
@@ -249,11 +250,7 @@ TEST(clsReplayTest, FramesAreHeldCompactlyAndSaveAsTheyWere) {
   loaded.Load(path);
   const std::string again = (world.Folder() / "again.replay").string();
   loaded.Save(again);
-  const auto bytes = [](const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  EXPECT_EQ(bytes(again), bytes(path));
+  EXPECT_EQ(ReadBytes(again), ReadBytes(path));
   // The key pressed in the frame before last is up again in the last one.
   clsReplayFrames::Position at;
   clsReplay::KeyTable table{};
@@ -294,8 +291,7 @@ TEST(clsReplayTest, ARecordingPathIsCheckedBeforePlay) {
   const std::string old = (world.Folder() / "old.replay").string();
   std::ofstream(old, std::ios::binary) << "an old recording";
   clsReplay::CheckRecordingPath(old);
-  std::ifstream in(old, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an old recording");
+  EXPECT_EQ(ReadBytes(old), "an old recording");
 
   // An old file too large to be a recording is not one to write over.
   const std::string huge = (world.Folder() / "huge.replay").string();

@@ -19,6 +19,7 @@
 #include "platform/host/ForwardingHost.h"
 #include "platform/input/VirtualKeys.h"
 #include "shell/modMain.h"
+#include "tests/TestFiles.h"
 #include "tests/TestWorld.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/input/clsKeyboard.h"
@@ -325,9 +326,7 @@ TEST(MainTest, ASaveThatFailsEndsTheRunInFailure) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  std::ifstream in(history, std::ios::binary);
-  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(stored, "gone.gif,5\r\n");
+  EXPECT_EQ(ReadBytes(history), "gone.gif,5\r\n");
 }
 
 }  // namespace

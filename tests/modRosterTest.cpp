@@ -21,10 +21,12 @@
 #include "base/GameFolders.h"
 #include "base/RunSwitches.h"
 #include "game/modRoster.h"
-#include "platform/host/Host.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/host/Host.h"
+#include "platform/time/DayLength.h"
 #include "shell/modMain.h"
 #include "tests/ClosedFolder.h"
+#include "tests/ScratchFolder.h"
 #include "tests/TestFiles.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "tools/PaintedFile.h"
@@ -35,7 +37,7 @@ namespace {
 
 using Counts = std::vector<std::pair<std::string, std::int32_t>>;
 
-constexpr double kFiveSecondsInDays = 5.0 / 86400.0;
+constexpr double kFiveSecondsInDays = 5.0 / platform::kSecondsPerDay;
 // A GIF's signature and header, 1 x 1 pixel: all the roster reads of a picture.
 const std::string kPictureHeader("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14);
 // The two notices differ in size, so a test can tell which one is up.
@@ -60,12 +62,7 @@ Counts RosterCounts() {
 // current host's program folder.
 class RosterTest : public ::testing::Test {
  protected:
-  RosterTest()
-      : root_(fs::temp_directory_path() /
-              ("modRosterTest-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))),
-        host_(Options(root_)) {
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+  RosterTest() : host_(Options(root_)) {
     WriteGif(root_ / "images/Text_Readme.gif", kReadmeWidth);
     WriteGif(root_ / "images/Text_Success.gif", kSuccessWidth);
     platform::SetCurrentHost(&host_);
@@ -75,8 +72,6 @@ class RosterTest : public ::testing::Test {
     gNotice.reset();
     gRoster.clear();
     platform::SetCurrentHost(nullptr);
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   static platform::HeadlessHost::Options Options(const fs::path& root) {
@@ -113,8 +108,8 @@ class RosterTest : public ::testing::Test {
 
   static std::int32_t NoticeWidth() { return gNotice ? gNotice->Width() : 0; }
 
-  static inline int counter_ = 0;
-  fs::path root_;
+  ScratchFolder scratch_;
+  const fs::path root_ = scratch_.Path();
   platform::HeadlessHost host_;
 };
 

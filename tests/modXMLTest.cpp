@@ -1,29 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/GameError.h"
+#include "tests/ScratchFolder.h"
+#include "tests/TestFiles.h"
 #include "toolkit/text/modXML.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TestFolder() {
-  const fs::path folder = fs::path(MORROWGATE_BUILD_DIR) / "modXMLTest";
-  fs::create_directories(folder);
-  return folder;
-}
-
 // Writes the lines with the given line end, the last one unended.
-std::string WriteFile(const std::string& fileName, const std::vector<std::string>& lines,
-                      const std::string& lineEnd) {
-  const fs::path path = TestFolder() / fileName;
-  std::ofstream out(path, std::ios::binary);
-  for (std::size_t i = 0; i < lines.size(); ++i) out << (i ? lineEnd : "") << lines[i];
+std::string WriteLines(const fs::path& path, const std::vector<std::string>& lines,
+                       const std::string& lineEnd) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? lineEnd : "") + lines[i];
+  WriteBytes(path, text);
   return path.string();
 }
 
@@ -144,9 +139,10 @@ class ParseXMLTest : public ::testing::TestWithParam<ParseCase> {};
 // Files written on Windows and on this system read alike.
 TEST_P(ParseXMLTest, CallsAndReport) {
   const ParseCase& c = GetParam();
+  const ScratchFolder folder;
   for (const std::string lineEnd : {"\r\n", "\n"}) {
     SCOPED_TRACE(lineEnd.size() == 2 ? "CR LF" : "LF");
-    const std::string path = WriteFile(std::string(c.name) + ".txt", c.lines, lineEnd);
+    const std::string path = WriteLines(folder / (std::string(c.name) + ".txt"), c.lines, lineEnd);
     Recorder recorder{{}, c.failTag};
     EXPECT_EQ(ParseXML(path, c.root, recorder.Target()), Report(path, c.errors));
     EXPECT_EQ(recorder.calls, c.calls);
@@ -159,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseXMLTest, ::testing::ValuesIn(kParseCases),
 TEST(ParseXMLLimit, StopsReadingOnceReportReachesLimit) {
   const std::string corrupt = "Found a corrupt tag near 'bcdef>'. No BigBegining '<'.";
   const std::vector<std::string> lines(100, "abcdef>");
-  const std::string path = WriteFile("Limit.txt", lines, "\n");
+  const ScratchFolder folder;
+  const std::string path = WriteLines(folder / "Limit.txt", lines, "\n");
   std::string errors;
   for (int line = 1; errors.size() < 1000; ++line)
     errors += "\r\nLine " + std::to_string(line) + ": " + corrupt;
@@ -175,12 +172,13 @@ TEST(ParseXMLLimit, StopsWithinALine) {
     std::string open;
     int complaints;  // how many "End tag" complaints reach the limit
   } cases[] = {{"A", 16}, {longName, 1}};
+  const ScratchFolder folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.open.substr(0, 10));
     std::string line = "<" + c.open + ">";
     for (int i = 0; i < 500; ++i) line += "</b>";
     line += "<c></c>";
-    const std::string path = WriteFile("LimitInLine.txt", {line, "<d>"}, "\n");
+    const std::string path = WriteLines(folder / "LimitInLine.txt", {line, "<d>"}, "\n");
     std::string errors;
     for (int i = 0; i < c.complaints; ++i)
       errors += "\r\nLine 1: End tag '/b' appears before required end tag for '" + c.open + "'.";
@@ -191,8 +189,9 @@ TEST(ParseXMLLimit, StopsWithinALine) {
 }
 
 TEST(ParseXMLOpen, UnopenableFileRaisesErrorNamingIt) {
-  const std::string missing = (TestFolder() / "no such file.txt").string();
-  for (const std::string& path : {missing, TestFolder().string(), std::string()}) {
+  const ScratchFolder folder;
+  const std::string missing = (folder / "no such file.txt").string();
+  for (const std::string& path : {missing, folder.Path().string(), std::string()}) {
     Recorder recorder;
     try {
       ParseXML(path, "", recorder.Target());

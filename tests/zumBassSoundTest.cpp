@@ -282,7 +282,7 @@ TEST_F(zumBassSoundTest, SetOfAThousandSoundsLoadsAndEverySamplePlays) {
   for (int i = 0; i < 999; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "s%03d.wav", i);
-    audiotest::WriteFile(Folder() / name, tone);
+    WriteBytes(Folder() / name, tone);
   }
   ToneFile("z.wav", 3.0);
   for (const std::int32_t type : {kSample, kStream}) {

@@ -3,14 +3,10 @@
 #include <cstring>
 
 #include "platform/files/DataFolder.h"
+#include "platform/time/DayLength.h"
+#include "platform/time/TickMath.h"
 
 namespace platform {
-
-namespace {
-
-constexpr double kMillisecondsPerDay = 86400000.0;
-
-}  // namespace
 
 HeadlessHost::HeadlessHost() : HeadlessHost(Options{}) {}
 
@@ -22,8 +18,7 @@ HeadlessHost::HeadlessHost(const Options& options) : options_(options), clock_(o
 }
 
 void HeadlessHost::MoveClock(std::int64_t milliseconds) {
-  clock_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_) +
-                                     static_cast<std::uint32_t>(milliseconds));
+  clock_ = WrapAdd(clock_, static_cast<std::int32_t>(milliseconds));
   elapsed_ += milliseconds;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/time/TickMath.h"
 
 namespace platform {
 
@@ -51,8 +52,7 @@ class Host {
   // aim at a moment does so; the plain one reads the clock and sleeps the
   // difference.
   virtual void SleepUntil(std::int32_t wakeTime) {
-    Sleep(static_cast<std::int32_t>(static_cast<std::uint32_t>(wakeTime) -
-                                    static_cast<std::uint32_t>(TimeGetTime())));
+    Sleep(WrapSub(wakeTime, TimeGetTime()));
   }
   // Milliseconds before a deadline at which the frame wait stops sleeping and
   // spins on the clock: what this host's sleep cannot be trusted to hit.

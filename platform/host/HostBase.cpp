@@ -3,19 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/time/TickMath.h"
+
 namespace platform {
-
-namespace {
-
-std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-}  // namespace
 
 HostBase::HostBase() = default;
 

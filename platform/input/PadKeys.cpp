@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/input/VirtualKeys.h"
+#include "platform/time/TickMath.h"
 
 namespace platform {
 
@@ -50,8 +51,7 @@ bool PadKeys::Update(const PadState& pad, std::int32_t nowMs, KeyTable& keys) {
   Set(vk::kZ, pad.b || pad.rightTrigger > kFullThrow / 2, keys);
 
   // The clock wraps: compare by the wrapped difference.
-  const auto waited = static_cast<std::int32_t>(static_cast<std::uint32_t>(nowMs) -
-                                                static_cast<std::uint32_t>(armedAt_));
+  const auto waited = WrapSub(nowMs, armedAt_);
   if (armed_ && waited > kConfirmMs) armed_ = false;
   if (pad.back && !lastBack_) {
     if (armed_) {

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/time/DayLength.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -21,7 +23,7 @@ namespace {
 // A save writes a few kilobytes; one whose new file has not changed for a day
 // was killed midway. The margin also covers the clocks of machines that share
 // the folder disagreeing by hours.
-constexpr auto kLeftoverAge = std::chrono::hours(24);
+constexpr auto kLeftoverAge = kDay;
 constexpr int kMostLinksFollowed = 40;  // as the system itself gives up (ELOOP)
 constexpr int kNameTries = 8;
 constexpr std::string_view kSuffix = ".tmp";

@@ -14,6 +14,7 @@
 #include "platform/host/EndsFromOutside.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/sdl/SdlMessageScreen.h"
+#include "platform/time/DayLength.h"
 
 namespace platform {
 
@@ -156,7 +157,7 @@ double SdlHost::Now() {
   std::tm local{};
   localtime_r(&seconds, &local);
   const double localMs = static_cast<double>(sinceEpoch) + local.tm_gmtoff * 1000.0;
-  return kUnixEpochDays + localMs / 86400000.0 - pausedDays_;
+  return kUnixEpochDays + localMs / kMillisecondsPerDay - pausedDays_;
 }
 
 ScreenPoint SdlHost::GetCursorPos() {

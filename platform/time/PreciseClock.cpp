@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/time/SystemTimer.h"
+#include "platform/time/TickMath.h"
 
 namespace platform {
 
@@ -41,8 +42,7 @@ std::int32_t PreciseClock::Now() const {
 void PreciseClock::SleepUntil(std::int32_t wakeTime) const {
   const std::int64_t elapsed = Elapsed();
   const std::int64_t nowMs = elapsed / kNanosecondsPerMillisecond;
-  const auto ahead = static_cast<std::int32_t>(static_cast<std::uint32_t>(wakeTime) -
-                                               static_cast<std::uint32_t>(nowMs));
+  const auto ahead = WrapSub(wakeTime, static_cast<std::int32_t>(nowMs));
   if (ahead <= 0) return;
   SleepUntilElapsed((nowMs + ahead) * kNanosecondsPerMillisecond - latency_);
 }
