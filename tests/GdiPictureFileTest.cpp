@@ -134,6 +134,47 @@ TEST_F(GdiPictureFileTest, PngWebpAndJpegDecode) {
   }
 }
 
+// See-through pixels read as black and partly see-through ones are blended
+// onto black, whether marked by alpha or by a colour key; the PNG writer's
+// see-through black comes back as the same black.
+TEST_F(GdiPictureFileTest, TransparencyReadsAsBlack) {
+  const struct {
+    const char* name;
+    std::string hex;
+    std::vector<std::uint32_t> pixels;
+  } kCases[] = {
+      {"half-red-and-green.png",  // red at alpha 128, opaque green
+       "89504e470d0a1a0a0000000d4948445200000002000000010806000000f4227f8a0000001149444154"
+       "78da63f8cfc0d0c0f09fe13f000e7d037e97190cde0000000049454e44ae426082",
+       {0x000080, 0x00FF00}},
+      {"keyed-blue-and-red.png",  // blue is the colour key
+       "89504e470d0a1a0a0000000d49484452000000020000000108020000007b40e8dd0000000674524e53"
+       "0000000000ff43a4e81c0000000f4944415478da636060f8ff9f810100070001ffba4c232a00000000"
+       "49454e44ae426082",
+       {0x000000, 0x0000FF}},
+  };
+  for (const auto& c : kCases) {
+    const std::string path = (folder_ / c.name).string();
+    std::ofstream(path, std::ios::binary) << FromHex(c.hex);
+    const platform::LoadedPicture loaded = platform::LoadPictureFile(path);
+    ASSERT_NE(loaded.bitmap, nullptr) << c.name << ": " << loaded.message;
+    EXPECT_EQ(PixelsOf(loaded.bitmap), c.pixels) << c.name;
+    gdi::DeleteBitmap(loaded.bitmap);
+  }
+
+  gdi::HBITMAP icon = Painted(3, 2, [](int x, int y) -> gdi::COLORREF {
+    return x == 1 ? 0 : static_cast<gdi::COLORREF>(0x102030 * (x + 1) + y);
+  });
+  const std::string path = (folder_ / "icon.png").string();
+  std::string message;
+  ASSERT_TRUE(platform::SavePictureAsPng(icon, path, &message)) << message;
+  const platform::LoadedPicture loaded = platform::LoadPictureFile(path);
+  ASSERT_NE(loaded.bitmap, nullptr) << loaded.message;
+  EXPECT_EQ(PixelsOf(loaded.bitmap), PixelsOf(icon));
+  gdi::DeleteBitmap(loaded.bitmap);
+  gdi::DeleteBitmap(icon);
+}
+
 TEST_F(GdiPictureFileTest, WhatIsNotAPictureGivesNoBitmapAndAReason) {
   const std::string text = (folder_ / "notes.png").string();
   std::ofstream(text) << "not a picture at all";

@@ -1,6 +1,6 @@
 #pragma once
 // Picture files: decoding a GIF (with giflib) or a PNG, BMP, JPEG or WebP
-// picture (with SDL2_image) into a new colour bitmap, and writing a colour
+// picture (through PictureCodec) into a new colour bitmap, and writing a colour
 // bitmap as a GIF or PNG file.
 
 #include <cstddef>
