@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/files/RegularFile.h"
@@ -225,7 +226,7 @@ LoadedPicture DecodeWithCodec(const std::string& path, const unsigned char* data
     }
   }
   LoadedPicture result;
-  result.bitmap = bitmap.release();
+  result.bitmap = std::move(bitmap);
   return result;
 }
 
