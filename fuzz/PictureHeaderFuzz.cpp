@@ -27,6 +27,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Divided, not multiplied: a header may claim 2^32 - 1 each way.
         return width <= 0 || height <= (std::int64_t{1} << 20) / width;
       });
-  if (picture.bitmap) gdi::DeleteBitmap(picture.bitmap);
   return 0;
 }

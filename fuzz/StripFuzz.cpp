@@ -20,12 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Big pictures are the picture target's business: a few bytes of GIF may
   // declare a screen of 100 million pixels, and masking that many in this
   // instrumented build takes longer than the time allowed for one input.
-  const platform::LoadedPicture decoded = platform::LoadPictureFile(path);
-  if (!decoded.bitmap) return 0;
-  const gdi::PixelView pixels = gdi::GetBitmapPixels(decoded.bitmap);
-  const bool small = std::int64_t{pixels.width} * pixels.height <= kLargestPicture;
-  gdi::DeleteBitmap(decoded.bitmap);
-  if (!small) return 0;
+  {
+    // Let go before the sprite decodes the file again.
+    const platform::LoadedPicture decoded = platform::LoadPictureFile(path);
+    if (!decoded.bitmap) return 0;
+    const gdi::PixelView pixels = gdi::GetBitmapPixels(decoded.bitmap.get());
+    if (std::int64_t{pixels.width} * pixels.height > kLargestPicture) return 0;
+  }
 
   zumSprite3 picture;
   try {

@@ -17,7 +17,7 @@ bool MonsterBody::Load(const std::string& pPath, std::string& pMessage, bool& pT
   *this = MonsterBody();
   platform::LoadedPicture loaded = platform::LoadPictureFile(pPath, pAccept);
   pTooBig = loaded.problem == platform::PictureProblem::kTooBig;
-  const gdi::OwnedBitmap picture(loaded.bitmap);
+  const gdi::OwnedBitmap picture = std::move(loaded.bitmap);
   if (!picture) {
     pMessage = loaded.message;
     return false;

@@ -91,15 +91,14 @@ TEST_F(DefaultImagesTest, TheInstructionsCardSaysHowToFindTheMonster) {
   constexpr gdi::COLORREF kInk = 228 | (228 << 8) | (236 << 16);
   const platform::LoadedPicture card =
       platform::LoadPictureFile(kImages + "/Title_2Instructions.gif");
-  ASSERT_NE(card.bitmap, nullptr) << card.message;
-  const Shape ink = PixelsOf(card.bitmap, kInk);
+  ASSERT_NE(card.bitmap.get(), nullptr) << card.message;
+  const Shape ink = PixelsOf(card.bitmap.get(), kInk);
   EXPECT_TRUE(Contains(ink, Written("a pointer shows where the monster is", 12)));
   // The other lines are found the same way, so the search itself is sound.
   EXPECT_TRUE(Contains(ink, Written("end the game", 12)));
   EXPECT_FALSE(Contains(ink, Written("end the gamf", 12)));
   // The card, shown 48 pixels down, fits on a 1024 x 768 screen.
-  EXPECT_LE(48 + gdi::GetBitmapSize(card.bitmap).cy, 768);
-  gdi::DeleteBitmap(card.bitmap);
+  EXPECT_LE(48 + gdi::GetBitmapSize(card.bitmap.get()).cy, 768);
 }
 
 // What a new player must learn from the cards alone: how long a strike is
@@ -137,9 +136,8 @@ TEST_F(DefaultImagesTest, TheCardsTellTheChargeTheKeysAndThePlayersFolders) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.card) + ": " + c.text);
     const platform::LoadedPicture card = platform::LoadPictureFile(kImages + "/" + c.card + ".gif");
-    ASSERT_NE(card.bitmap, nullptr) << card.message;
-    EXPECT_TRUE(Contains(PixelsOf(card.bitmap, c.colour), Written(c.text, c.points, c.bold)));
-    gdi::DeleteBitmap(card.bitmap);
+    ASSERT_NE(card.bitmap.get(), nullptr) << card.message;
+    EXPECT_TRUE(Contains(PixelsOf(card.bitmap.get(), c.colour), Written(c.text, c.points, c.bold)));
   }
 }
 

@@ -45,11 +45,10 @@ TEST_F(GdiPictureFileTest, GifRoundTripKeepsUpTo256ColoursExactly) {
   const std::string path = (folder_ / "exact.gif").string();
   ASSERT_TRUE(platform::SavePictureAsGif(original, path));
   platform::LoadedPicture loaded = platform::LoadPictureFile(path);
-  ASSERT_NE(loaded.bitmap, nullptr) << loaded.message;
-  EXPECT_EQ(gdi::GetBitmapSize(loaded.bitmap).cx, 23);
-  EXPECT_EQ(gdi::GetBitmapSize(loaded.bitmap).cy, 17);
-  EXPECT_EQ(PixelsOf(loaded.bitmap), PixelsOf(original));
-  gdi::DeleteBitmap(loaded.bitmap);
+  ASSERT_NE(loaded.bitmap.get(), nullptr) << loaded.message;
+  EXPECT_EQ(gdi::GetBitmapSize(loaded.bitmap.get()).cx, 23);
+  EXPECT_EQ(gdi::GetBitmapSize(loaded.bitmap.get()).cy, 17);
+  EXPECT_EQ(PixelsOf(loaded.bitmap.get()), PixelsOf(original));
   gdi::DeleteBitmap(original);
 }
 
@@ -60,8 +59,8 @@ TEST_F(GdiPictureFileTest, MoreColoursAreReducedNotLost) {
   const std::string path = (folder_ / "many.gif").string();
   ASSERT_TRUE(platform::SavePictureAsGif(original, path));
   platform::LoadedPicture loaded = platform::LoadPictureFile(path);
-  ASSERT_NE(loaded.bitmap, nullptr);
-  const auto a = PixelsOf(original), b = PixelsOf(loaded.bitmap);
+  ASSERT_NE(loaded.bitmap.get(), nullptr);
+  const auto a = PixelsOf(original), b = PixelsOf(loaded.bitmap.get());
   double total = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
     for (int shift : {0, 8, 16}) {
@@ -71,7 +70,6 @@ TEST_F(GdiPictureFileTest, MoreColoursAreReducedNotLost) {
     }
   }
   EXPECT_LT(total / (a.size() * 3), 12.0);
-  gdi::DeleteBitmap(loaded.bitmap);
   gdi::DeleteBitmap(original);
 }
 
@@ -81,10 +79,9 @@ TEST_F(GdiPictureFileTest, HandMadeBmpDecodes) {
   const std::string path = (folder_ / "hand.bmp").string();
   std::ofstream(path, std::ios::binary) << bmp;
   platform::LoadedPicture loaded = platform::LoadPictureFile(path);
-  ASSERT_NE(loaded.bitmap, nullptr) << loaded.message;
-  EXPECT_EQ(PixelsOf(loaded.bitmap),
+  ASSERT_NE(loaded.bitmap.get(), nullptr) << loaded.message;
+  EXPECT_EQ(PixelsOf(loaded.bitmap.get()),
             (std::vector<std::uint32_t>{0x0000FF, 0x000000, 0xFF0000, 0xFFFFFF}));
-  gdi::DeleteBitmap(loaded.bitmap);
 }
 
 // Small files made by an image editor, one for each format decoded besides GIF.
@@ -125,13 +122,51 @@ TEST_F(GdiPictureFileTest, PngWebpAndJpegDecode) {
     const std::string path = (folder_ / c.name).string();
     std::ofstream(path, std::ios::binary) << FromHex(c.hex);
     const platform::LoadedPicture loaded = platform::LoadPictureFile(path);
-    ASSERT_NE(loaded.bitmap, nullptr) << c.name << ": " << loaded.message;
-    const std::vector<std::uint32_t> pixels = PixelsOf(loaded.bitmap);
+    ASSERT_NE(loaded.bitmap.get(), nullptr) << c.name << ": " << loaded.message;
+    const std::vector<std::uint32_t> pixels = PixelsOf(loaded.bitmap.get());
     EXPECT_EQ(pixels.size(), static_cast<std::size_t>(c.width * c.height)) << c.name;
     EXPECT_PRED3(near, pixels.front(), c.first, c.tolerance) << c.name;
     EXPECT_PRED3(near, pixels.back(), c.last, c.tolerance) << c.name;
-    gdi::DeleteBitmap(loaded.bitmap);
   }
+}
+
+// See-through pixels read as black and partly see-through ones are blended
+// onto black, whether marked by alpha or by a colour key; the PNG writer's
+// see-through black comes back as the same black.
+TEST_F(GdiPictureFileTest, TransparencyReadsAsBlack) {
+  const struct {
+    const char* name;
+    std::string hex;
+    std::vector<std::uint32_t> pixels;
+  } kCases[] = {
+      {"half-red-and-green.png",  // red at alpha 128, opaque green
+       "89504e470d0a1a0a0000000d4948445200000002000000010806000000f4227f8a0000001149444154"
+       "78da63f8cfc0d0c0f09fe13f000e7d037e97190cde0000000049454e44ae426082",
+       {0x000080, 0x00FF00}},
+      {"keyed-blue-and-red.png",  // blue is the colour key
+       "89504e470d0a1a0a0000000d49484452000000020000000108020000007b40e8dd0000000674524e53"
+       "0000000000ff43a4e81c0000000f4944415478da636060f8ff9f810100070001ffba4c232a00000000"
+       "49454e44ae426082",
+       {0x000000, 0x0000FF}},
+  };
+  for (const auto& c : kCases) {
+    const std::string path = (folder_ / c.name).string();
+    std::ofstream(path, std::ios::binary) << FromHex(c.hex);
+    const platform::LoadedPicture loaded = platform::LoadPictureFile(path);
+    ASSERT_NE(loaded.bitmap.get(), nullptr) << c.name << ": " << loaded.message;
+    EXPECT_EQ(PixelsOf(loaded.bitmap.get()), c.pixels) << c.name;
+  }
+
+  gdi::HBITMAP icon = Painted(3, 2, [](int x, int y) -> gdi::COLORREF {
+    return x == 1 ? 0 : static_cast<gdi::COLORREF>(0x102030 * (x + 1) + y);
+  });
+  const std::string path = (folder_ / "icon.png").string();
+  std::string message;
+  ASSERT_TRUE(platform::SavePictureAsPng(icon, path, &message)) << message;
+  const platform::LoadedPicture loaded = platform::LoadPictureFile(path);
+  ASSERT_NE(loaded.bitmap.get(), nullptr) << loaded.message;
+  EXPECT_EQ(PixelsOf(loaded.bitmap.get()), PixelsOf(icon));
+  gdi::DeleteBitmap(icon);
 }
 
 TEST_F(GdiPictureFileTest, WhatIsNotAPictureGivesNoBitmapAndAReason) {
@@ -146,7 +181,7 @@ TEST_F(GdiPictureFileTest, WhatIsNotAPictureGivesNoBitmapAndAReason) {
   for (const std::string& path :
        {text, xcf, (folder_ / "absent.gif").string(), folder_.string(), std::string()}) {
     const platform::LoadedPicture loaded = platform::LoadPictureFile(path);
-    EXPECT_EQ(loaded.bitmap, nullptr) << path;
+    EXPECT_EQ(loaded.bitmap.get(), nullptr) << path;
     EXPECT_EQ(loaded.problem, platform::PictureProblem::kUnreadable) << path;
     EXPECT_FALSE(loaded.message.empty());
   }
@@ -176,9 +211,8 @@ TEST_F(GdiPictureFileTest, GiganticClaimedSizesAreRefusedAsTooBig) {
     const std::string path = (folder_ / c.name).string();
     std::ofstream(path, std::ios::binary) << c.bytes;
     const platform::LoadedPicture loaded = platform::LoadPictureFile(path);
-    EXPECT_EQ(loaded.bitmap, nullptr) << c.name;
+    EXPECT_EQ(loaded.bitmap.get(), nullptr) << c.name;
     EXPECT_EQ(loaded.problem, platform::PictureProblem::kTooBig) << c.name;
-    if (loaded.bitmap) gdi::DeleteBitmap(loaded.bitmap);
   }
 }
 

@@ -138,13 +138,12 @@ TEST_F(GifDecoderTest, TheFirstImageSitsOnItsScreen) {
   };
   for (const auto& c : kCases) {
     const platform::LoadedPicture loaded = Load(EncodeGif(c.shape));
-    ASSERT_NE(loaded.bitmap, nullptr) << c.what << ": " << loaded.message;
-    const gdi::PixelView view = gdi::GetBitmapPixels(loaded.bitmap);
+    ASSERT_NE(loaded.bitmap.get(), nullptr) << c.what << ": " << loaded.message;
+    const gdi::PixelView view = gdi::GetBitmapPixels(loaded.bitmap.get());
     EXPECT_EQ(view.width, c.width) << c.what;
     EXPECT_EQ(view.height, c.height) << c.what;
     const auto* p = static_cast<const std::uint32_t*>(view.data);
     EXPECT_EQ(std::vector<std::uint32_t>(p, p + view.width * view.height), c.pixels) << c.what;
-    gdi::DeleteBitmap(loaded.bitmap);
   }
 }
 
@@ -157,10 +156,9 @@ TEST_F(GifDecoderTest, InterlacedRowsLandInTheirPlaces) {
   }
   const GifShape shape{1, 11, 0, 0, 1, 11, palette, rows, true};
   const platform::LoadedPicture loaded = Load(EncodeGif(shape));
-  ASSERT_NE(loaded.bitmap, nullptr) << loaded.message;
-  const auto* p = static_cast<const std::uint32_t*>(gdi::GetBitmapPixels(loaded.bitmap).data);
+  ASSERT_NE(loaded.bitmap.get(), nullptr) << loaded.message;
+  const auto* p = static_cast<const std::uint32_t*>(gdi::GetBitmapPixels(loaded.bitmap.get()).data);
   EXPECT_EQ(std::vector<std::uint32_t>(p, p + 11), shape.palette);
-  gdi::DeleteBitmap(loaded.bitmap);
 }
 
 // Writers that leave off the last empty block and the trailer are common;
@@ -170,11 +168,10 @@ TEST_F(GifDecoderTest, AFileEndingRightAfterItsPixelsStillLoads) {
   std::string bytes = EncodeGif(shape);
   bytes.resize(bytes.size() - 2);
   const platform::LoadedPicture loaded = Load(bytes);
-  ASSERT_NE(loaded.bitmap, nullptr) << loaded.message;
-  const auto* p = static_cast<const std::uint32_t*>(gdi::GetBitmapPixels(loaded.bitmap).data);
+  ASSERT_NE(loaded.bitmap.get(), nullptr) << loaded.message;
+  const auto* p = static_cast<const std::uint32_t*>(gdi::GetBitmapPixels(loaded.bitmap.get()).data);
   EXPECT_EQ(std::vector<std::uint32_t>(p, p + 3),
             (std::vector<std::uint32_t>{kGreen, kRed, kGreen}));
-  gdi::DeleteBitmap(loaded.bitmap);
 }
 
 TEST_F(GifDecoderTest, BrokenFilesAreUnreadableWithAReason) {
@@ -197,11 +194,10 @@ TEST_F(GifDecoderTest, BrokenFilesAreUnreadableWithAReason) {
   };
   for (const auto& c : kCases) {
     const platform::LoadedPicture loaded = Load(c.bytes);
-    EXPECT_EQ(loaded.bitmap, nullptr) << c.what;
+    EXPECT_EQ(loaded.bitmap.get(), nullptr) << c.what;
     EXPECT_EQ(loaded.problem, platform::PictureProblem::kUnreadable) << c.what;
     EXPECT_NE(loaded.message.find("picture.gif"), std::string::npos)
         << c.what << ": " << loaded.message;
-    if (loaded.bitmap) gdi::DeleteBitmap(loaded.bitmap);
   }
 }
 

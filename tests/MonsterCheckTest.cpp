@@ -260,8 +260,8 @@ TEST_F(MonsterCheckTest, ThePreviewShowsEachClassInItsFalseColour) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   platform::LoadedPicture preview = platform::LoadPictureFile(png);
-  ASSERT_NE(preview.bitmap, nullptr) << preview.message;
-  const gdi::PixelView view = gdi::GetBitmapPixels(preview.bitmap);
+  ASSERT_NE(preview.bitmap.get(), nullptr) << preview.message;
+  const gdi::PixelView view = gdi::GetBitmapPixels(preview.bitmap.get());
   // The middle pixel of a cell's 3 x 6 block.
   const auto cell = [&](std::int32_t x, std::int32_t y) {
     const std::int32_t px = (x + MonsterPreview::kMarginCells) * 3 + 1;
@@ -300,7 +300,6 @@ TEST_F(MonsterCheckTest, ThePreviewShowsEachClassInItsFalseColour) {
     }
   }
   EXPECT_GT(lit, 0) << "no swatch for the flesh out of reach";
-  gdi::DeleteBitmap(preview.bitmap);
 }
 
 TEST_F(MonsterCheckTest, APreviewIsWrittenForEachPictureIntoAFolder) {

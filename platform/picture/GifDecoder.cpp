@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/GdiHandles.h"
@@ -182,7 +183,7 @@ LoadedPicture LoadGifData(const std::string& path, const unsigned char* data, st
     }
   }
   LoadedPicture result;
-  result.bitmap = bitmap.release();
+  result.bitmap = std::move(bitmap);
   return result;
 }
 

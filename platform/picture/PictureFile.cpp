@@ -1,7 +1,5 @@
 #include "platform/picture/PictureFile.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -10,12 +8,15 @@
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "platform/picture/GifDecoder.h"
-#include "platform/picture/PngFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/gdi/BitmapBudget.h"
+#include "platform/gdi/GdiHandles.h"
+#include "platform/picture/GifDecoder.h"
+#include "platform/picture/PictureCodec.h"
+#include "platform/picture/PngFile.h"
 
 namespace platform {
 
@@ -158,76 +159,6 @@ void ReadWebpHeader(const unsigned char* b, std::size_t size, PictureHeader& hea
   }
 }
 
-// Our pixel is 0x00BBGGRR: on a little-endian machine that is the byte order
-// R, G, B, A of SDL's ABGR8888.
-constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ABGR8888;
-
-void InitDecoder() {
-  static const bool done = [] {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
-    return true;
-  }();
-  (void)done;
-}
-
-using Loader = SDL_Surface* (*)(SDL_RWops*);
-
-// The decoder for the file's signature. Only the common formats go to
-// SDL2_image: its readers for the rarer ones (XCF, PCX, TGA and so on) trust
-// sizes in broken files, and a player's folder may hold anything.
-Loader LoaderFor(const unsigned char* head, std::size_t n) {
-  if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1A\n", 8) == 0) return IMG_LoadPNG_RW;
-  if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return IMG_LoadJPG_RW;
-  if (n >= 2 && head[0] == 'B' && head[1] == 'M') return IMG_LoadBMP_RW;
-  if (n >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WEBP", 4) == 0) {
-    return IMG_LoadWEBP_RW;
-  }
-  return nullptr;
-}
-
-// A file as the decoders read it, noting whether a read ever came back short:
-// the decoders themselves seek back to the start when they fail, so that
-// where they stopped cannot be told afterwards.
-class WatchedSource {
- public:
-  explicit WatchedSource(SDL_RWops* file) : file_(file), ops_(SDL_AllocRW()) {
-    if (ops_ == nullptr) return;
-    ops_->type = SDL_RWOPS_UNKNOWN;
-    ops_->hidden.unknown.data1 = this;
-    ops_->size = [](SDL_RWops* ops) { return SDL_RWsize(Self(ops).file_); };
-    ops_->seek = [](SDL_RWops* ops, Sint64 offset, int whence) {
-      return SDL_RWseek(Self(ops).file_, offset, whence);
-    };
-    ops_->read = [](SDL_RWops* ops, void* to, size_t size, size_t count) {
-      WatchedSource& self = Self(ops);
-      const size_t got = SDL_RWread(self.file_, to, size, count);
-      if (got < count) self.reachedEnd_ = true;
-      return got;
-    };
-    ops_->write = [](SDL_RWops*, const void*, size_t, size_t) { return size_t{0}; };
-    ops_->close = [](SDL_RWops*) { return 0; };
-  }
-  ~WatchedSource() { Close(); }
-  WatchedSource(const WatchedSource&) = delete;
-  WatchedSource& operator=(const WatchedSource&) = delete;
-
-  SDL_RWops* Get() const { return ops_; }
-  bool ReachedEnd() const { return reachedEnd_; }
-  void Close() {
-    if (ops_ != nullptr) SDL_FreeRW(ops_);
-    ops_ = nullptr;
-  }
-
- private:
-  static WatchedSource& Self(SDL_RWops* ops) {
-    return *static_cast<WatchedSource*>(ops->hidden.unknown.data1);
-  }
-
-  SDL_RWops* file_;
-  SDL_RWops* ops_;
-  bool reachedEnd_ = false;
-};
-
 // giflib's writer, writing into a string.
 int AppendGifBytes(GifFileType* gif, const GifByteType* bytes, int count) {
   static_cast<std::string*>(gif->UserData)
@@ -244,95 +175,58 @@ LoadedPicture Problem(PictureProblem problem, std::string message) {
 
 // Decodes a PNG, BMP, JPEG or WebP picture held in memory, of at most
 // allowedPixels (what its header gave).
-LoadedPicture DecodeWithSdl(const std::string& path, const unsigned char* data, std::size_t size,
-                            std::int64_t allowedPixels) {
+LoadedPicture DecodeWithCodec(const std::string& path, const unsigned char* data, std::size_t size,
+                              std::int64_t allowedPixels) {
   const std::string unreadable = "Can't read the picture '" + path + "': ";
-  const Loader loader = LoaderFor(data, size);
-  if (loader == nullptr) {
-    return Problem(PictureProblem::kUnreadable,
-                   unreadable + "it is not a picture (not a GIF, PNG, BMP, JPEG or WebP file)");
-  }
-  InitDecoder();
-  SDL_RWops* file = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (file == nullptr) return Problem(PictureProblem::kUnreadable, unreadable + SDL_GetError());
-  WatchedSource source(file);
-  SDL_Surface* decoded = source.Get() ? loader(source.Get()) : nullptr;
-  // A decoder that gave up after asking for bytes beyond the end wanted more.
-  const bool readToTheEnd = source.ReachedEnd();
-  source.Close();
-  SDL_RWclose(file);
-  if (decoded == nullptr) {
-    return Problem(
-        PictureProblem::kUnreadable,
-        unreadable + (readToTheEnd ? std::string("the file is cut short")
-                                   : std::string("it is broken (") + IMG_GetError() + ")"));
-  }
-  // A decoded picture larger than its header claimed is refused before the
-  // conversion allocates four bytes a pixel.
-  if (std::int64_t{decoded->w} * decoded->h > allowedPixels) {
-    SDL_FreeSurface(decoded);
-    return Problem(PictureProblem::kTooBig, "The picture '" + path + "' is too big");
-  }
-  // A colour key (a GIF's transparent index) becomes alpha 0 in the conversion.
-  Uint32 key = 0;
-  const bool keyed = SDL_GetColorKey(decoded, &key) == 0;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, kPixelFormat, 0);
-  if (rgba != nullptr && keyed && !SDL_ISPIXELFORMAT_ALPHA(decoded->format->format)) {
-    // Make sure: mark keyed pixels transparent from the decoded surface.
-    SDL_LockSurface(decoded);
-    SDL_LockSurface(rgba);
-    const int bytes = decoded->format->BytesPerPixel;
-    for (int y = 0; y < decoded->h; ++y) {
-      const auto* from = static_cast<const Uint8*>(decoded->pixels) + y * decoded->pitch;
-      auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch);
-      for (int x = 0; x < decoded->w; ++x) {
-        Uint32 value = 0;
-        std::memcpy(&value, from + x * bytes, static_cast<std::size_t>(bytes));
-        if (bytes < 4) value &= (Uint32{1} << (8 * bytes)) - 1;
-        if (value == key) to[x] &= 0x00FFFFFFu;
-      }
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_UnlockSurface(decoded);
-  }
-  SDL_FreeSurface(decoded);
-  if (rgba == nullptr) {
-    return Problem(PictureProblem::kUnreadable,
-                   "Can't convert the picture '" + path + "': " + SDL_GetError());
+  DecodedPicture decoded = DecodePicture(data, size, allowedPixels);
+  switch (decoded.outcome) {
+    case DecodedPicture::Outcome::kDecoded:
+      break;
+    case DecodedPicture::Outcome::kNotAPicture:
+      return Problem(PictureProblem::kUnreadable,
+                     unreadable + "it is not a picture (not a GIF, PNG, BMP, JPEG or WebP file)");
+    case DecodedPicture::Outcome::kCannotStart:
+      return Problem(PictureProblem::kUnreadable, unreadable + decoded.reason);
+    case DecodedPicture::Outcome::kCutShort:
+      return Problem(PictureProblem::kUnreadable, unreadable + "the file is cut short");
+    case DecodedPicture::Outcome::kBroken:
+      return Problem(PictureProblem::kUnreadable,
+                     unreadable + "it is broken (" + decoded.reason + ")");
+    case DecodedPicture::Outcome::kTooBig:
+      return Problem(PictureProblem::kTooBig, "The picture '" + path + "' is too big");
+    case DecodedPicture::Outcome::kUnconverted:
+      return Problem(PictureProblem::kUnreadable,
+                     "Can't convert the picture '" + path + "': " + decoded.reason);
   }
 
-  gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(rgba->w, rgba->h);
-  if (bitmap == nullptr) {
-    const bool empty = rgba->w <= 0 || rgba->h <= 0;
-    SDL_FreeSurface(rgba);
+  gdi::OwnedBitmap bitmap(gdi::CreateCompatibleBitmap(decoded.width, decoded.height));
+  if (!bitmap) {
+    const bool empty = decoded.width <= 0 || decoded.height <= 0;
     return empty ? Problem(PictureProblem::kUnreadable, "The picture '" + path + "' is empty")
                  : Problem(PictureProblem::kTooBig, "The picture '" + path + "' is too big");
   }
-  const gdi::PixelView view = gdi::GetBitmapPixels(bitmap);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* from =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+  const gdi::PixelView view = gdi::GetBitmapPixels(bitmap.get());
+  const std::size_t width = static_cast<std::size_t>(decoded.width);
+  for (std::int32_t y = 0; y < decoded.height; ++y) {
+    const std::uint32_t* from = decoded.pixels.data() + static_cast<std::size_t>(y) * width;
     auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(view.data) +
                                                 static_cast<std::size_t>(y) * view.strideBytes);
-    for (int x = 0; x < rgba->w; ++x) {
-      const Uint32 pixel = from[x];
-      const Uint32 alpha = pixel >> 24;
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint32_t pixel = from[x];
+      const std::uint32_t alpha = pixel >> 24;
       if (alpha == 255) {
         to[x] = pixel & 0x00FFFFFFu;
       } else {
         // Onto black: each channel times alpha.
-        const Uint32 r = (pixel & 0xFF) * alpha / 255;
-        const Uint32 g = ((pixel >> 8) & 0xFF) * alpha / 255;
-        const Uint32 b = ((pixel >> 16) & 0xFF) * alpha / 255;
+        const std::uint32_t r = (pixel & 0xFF) * alpha / 255;
+        const std::uint32_t g = ((pixel >> 8) & 0xFF) * alpha / 255;
+        const std::uint32_t b = ((pixel >> 16) & 0xFF) * alpha / 255;
         to[x] = r | (g << 8) | (b << 16);
       }
     }
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
   LoadedPicture result;
-  result.bitmap = bitmap;
+  result.bitmap = std::move(bitmap);
   return result;
 }
 
@@ -436,7 +330,7 @@ LoadedPicture LoadPictureFile(const std::string& path, const PictureSizeCheck& a
   LoadedPicture result =
       header.format == PictureHeader::Format::kGif
           ? LoadGifData(path, data, bytes.size())
-          : DecodeWithSdl(path, data, bytes.size(), header.width * header.height);
+          : DecodeWithCodec(path, data, bytes.size(), header.width * header.height);
   result.width = header.width;
   result.height = header.height;
   return result;

@@ -1,6 +1,6 @@
 #pragma once
 // Picture files: decoding a GIF (with giflib) or a PNG, BMP, JPEG or WebP
-// picture (with SDL2_image) into a new colour bitmap, and writing a colour
+// picture (through PictureCodec) into a new colour bitmap, and writing a colour
 // bitmap as a GIF or PNG file.
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiHandles.h"
 
 namespace platform {
 
@@ -19,7 +20,7 @@ enum class PictureProblem {
 };
 
 struct LoadedPicture {
-  gdi::HBITMAP bitmap = nullptr;  // the caller deletes it with gdi::DeleteBitmap
+  gdi::OwnedBitmap bitmap;  // empty when the picture could not be read
   PictureProblem problem = PictureProblem::kNone;
   // Unreadable because there is no file at the path at all (nothing there, or
   // a folder), rather than a file that is there but broken.

@@ -16,13 +16,8 @@ constexpr gdi::COLORREF kText = 0xFFFFFF;
 
 }  // namespace
 
-SdlCaption::~SdlCaption() {
-  DropTexture();
-}
-
 void SdlCaption::DropTexture() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = nullptr;
+  texture_.reset();
   textureRenderer_ = nullptr;
 }
 
@@ -61,18 +56,18 @@ gdi::PixelView SdlCaption::Pixels() const {
 }
 
 SDL_Texture* SdlCaption::Texture(SDL_Renderer* renderer) {
-  if (texture_ && textureRenderer_ == renderer) return texture_;
+  if (texture_ && textureRenderer_ == renderer) return texture_.get();
   DropTexture();
   const gdi::PixelView pixels = Pixels();
   if (!pixels.data || pixels.monochrome) return nullptr;
   // 0x00BBGGRR in a 32-bit word is SDL's XBGR8888.
-  texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STATIC,
-                               pixels.width, pixels.height);
+  texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STATIC,
+                                   pixels.width, pixels.height));
   if (!texture_) return nullptr;
   textureRenderer_ = renderer;
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-  SDL_UpdateTexture(texture_, nullptr, pixels.data, pixels.strideBytes);
-  return texture_;
+  SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+  SDL_UpdateTexture(texture_.get(), nullptr, pixels.data, pixels.strideBytes);
+  return texture_.get();
 }
 
 }  // namespace platform

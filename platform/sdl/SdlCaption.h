@@ -8,6 +8,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/MemoryDC.h"
+#include "platform/sdl/SdlHandles.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -17,7 +18,6 @@ namespace platform {
 class SdlCaption {
  public:
   SdlCaption() = default;
-  ~SdlCaption();
   SdlCaption(const SdlCaption&) = delete;
   SdlCaption& operator=(const SdlCaption&) = delete;
 
@@ -36,7 +36,7 @@ class SdlCaption {
   std::string text_;
   std::int32_t letterHeight_ = 0;
   gdi::MemoryDC image_;
-  SDL_Texture* texture_ = nullptr;
+  sdl::TexturePtr texture_;
   SDL_Renderer* textureRenderer_ = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/files/FileMessages.h"
 #include "platform/files/RegularFile.h"
 
@@ -13,7 +15,7 @@ SdlGamepads::SdlGamepads() {
 }
 
 SdlGamepads::~SdlGamepads() {
-  for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
+  pads_.clear();  // closed while the subsystem still runs
   if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -39,16 +41,14 @@ void SdlGamepads::AddMappings(const std::string& path, std::vector<std::string>&
 }
 
 void SdlGamepads::Open(int deviceIndex) {
-  SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+  sdl::GameControllerPtr controller(SDL_GameControllerOpen(deviceIndex));
   if (!controller) return;
-  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller.get()));
   for (const Pad& pad : pads_) {
-    if (pad.id == id) {  // already open: SDL counts the second open
-      SDL_GameControllerClose(controller);
-      return;
-    }
+    // Already open: SDL counts the second open, which closes again here.
+    if (pad.id == id) return;
   }
-  pads_.push_back({controller, id});
+  pads_.push_back({std::move(controller), id});
 }
 
 void SdlGamepads::Close(std::int32_t id, KeyTable& keys) {
@@ -59,7 +59,6 @@ void SdlGamepads::Close(std::int32_t id, KeyTable& keys) {
       pressedSincePoll_ = 0;
       downAtLastPoll_ = 0;
     }
-    SDL_GameControllerClose(pad->controller);
     pads_.erase(pad);
     return;
   }
@@ -113,7 +112,7 @@ std::int32_t SdlGamepads::PlayingId() const {
 
 bool SdlGamepads::Update(std::int32_t nowMs, KeyTable& keys) {
   if (pads_.empty()) return false;
-  SDL_GameController* pad = pads_.front().controller;
+  SDL_GameController* pad = pads_.front().controller.get();
   // Why: docs/BEHAVIOUR.md#input-taps-count
   const std::uint32_t pressed = pressedSincePoll_;
   pressedSincePoll_ = 0;

@@ -11,8 +11,8 @@
 
 #include "platform/input/KeyTable.h"
 #include "platform/input/PadKeys.h"
+#include "platform/sdl/SdlHandles.h"
 
-struct _SDL_GameController;
 union SDL_Event;
 
 namespace platform {
@@ -49,7 +49,7 @@ class SdlGamepads {
 
  private:
   struct Pad {
-    _SDL_GameController* controller = nullptr;
+    sdl::GameControllerPtr controller;
     std::int32_t id = -1;
   };
   void Open(int deviceIndex);

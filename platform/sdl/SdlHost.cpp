@@ -121,9 +121,8 @@ bool SdlHost::Open(const Options& options, std::string* error) {
   }
   programFolder_ = FindDataFolder(BaseFolder());
   // A missing or broken icon leaves the window system's own; the game plays on.
-  if (SDL_Surface* icon = IMG_Load((programFolder_ + kWindowIcon).c_str())) {
-    SDL_SetWindowIcon(presenter_->Window(), icon);
-    SDL_FreeSurface(icon);
+  if (const sdl::SurfacePtr icon{IMG_Load((programFolder_ + kWindowIcon).c_str())}) {
+    SDL_SetWindowIcon(presenter_->Window(), icon.get());
   }
   CatchEndsFromOutside();
   catchingEnds_ = true;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -102,7 +103,7 @@ void ReadJoystick(SDL_Joystick* joystick, JoystickPosition& position) {
 
 SdlJoysticks::~SdlJoysticks() {
   if (!started_) return;
-  for (Slot& slot : slots_) Close(slot);
+  slots_.clear();  // closed while the subsystem still runs
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
@@ -120,15 +121,6 @@ bool SdlJoysticks::Start() {
   return true;
 }
 
-void SdlJoysticks::Close(Slot& slot) {
-  if (slot.controller) {
-    SDL_GameControllerClose(slot.controller);
-  } else if (slot.joystick) {
-    SDL_JoystickClose(slot.joystick);
-  }
-  slot = {};
-}
-
 SdlJoysticks::Slot* SdlJoysticks::Open(std::int32_t number) {
   if (number < 0 || !Start()) return nullptr;
   SDL_JoystickUpdate();  // also notices controllers plugged in or out
@@ -136,18 +128,21 @@ SdlJoysticks::Slot* SdlJoysticks::Open(std::int32_t number) {
   if (index < slots_.size()) {
     Slot& slot = slots_[index];
     if (slot.joystick && SDL_JoystickGetAttached(slot.joystick)) return &slot;
-    Close(slot);
+    slot = {};  // closes what it held
   }
   if (number >= SDL_NumJoysticks()) return nullptr;
   Slot opened;
   if (SDL_IsGameController(number)) {
-    opened.controller = SDL_GameControllerOpen(number);
-    if (opened.controller) opened.joystick = SDL_GameControllerGetJoystick(opened.controller);
+    opened.controller.reset(SDL_GameControllerOpen(number));
+    if (opened.controller) opened.joystick = SDL_GameControllerGetJoystick(opened.controller.get());
   }
-  if (!opened.joystick) opened.joystick = SDL_JoystickOpen(number);
+  if (!opened.joystick) {
+    opened.plain.reset(SDL_JoystickOpen(number));
+    opened.joystick = opened.plain.get();
+  }
   if (!opened.joystick) return nullptr;
   if (index >= slots_.size()) slots_.resize(index + 1);
-  slots_[index] = opened;
+  slots_[index] = std::move(opened);
   return &slots_[index];
 }
 
@@ -172,7 +167,7 @@ bool SdlJoysticks::Poll(std::int32_t number, JoystickPosition& position) {
   const Slot* slot = Open(number);
   if (!slot) return false;
   if (slot->controller) {
-    ReadPad(slot->controller, position);
+    ReadPad(slot->controller.get(), position);
   } else {
     ReadJoystick(slot->joystick, position);
   }

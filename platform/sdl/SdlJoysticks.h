@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "platform/input/Joysticks.h"
-
-struct _SDL_Joystick;
-struct _SDL_GameController;
+#include "platform/sdl/SdlHandles.h"
 
 namespace platform {
 
@@ -34,15 +32,15 @@ class SdlJoysticks final : public Joysticks {
 
  private:
   struct Slot {
-    _SDL_Joystick* joystick = nullptr;
-    _SDL_GameController* controller = nullptr;  // set when SDL knows it as a gamepad
+    sdl::GameControllerPtr controller;  // set when SDL knows it as a gamepad
+    sdl::JoystickPtr plain;             // otherwise the joystick opened as such
+    _SDL_Joystick* joystick = nullptr;  // the one read: the controller's own, or plain
   };
 
   bool Start();
   // The open controller with that number, opened again after it was
   // unplugged; null when there is none.
   Slot* Open(std::int32_t number);
-  static void Close(Slot& slot);
 
   bool started_ = false;
   std::vector<Slot> slots_;  // by number

@@ -55,12 +55,14 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(const Options& options, const c
 }
 
 SdlPresenter::~SdlPresenter() {
+  // In turn: textures before the renderer that made them, the renderer
+  // before its window.
   pausedCaption_.DropTexture();
   noticeCaption_.DropTexture();
-  if (scaledSource_) SDL_FreeSurface(scaledSource_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  scaledSource_.reset();
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
 }
 
 bool SdlPresenter::Create(const Options& options, const char* title, std::string* error) {
@@ -103,15 +105,15 @@ bool SdlPresenter::Create(const Options& options, const char* title, std::string
     width = bounds.w;
     height = bounds.h;
   }
-  window_ = SDL_CreateWindow(title, x, y, width, height, flags);
+  window_.reset(SDL_CreateWindow(title, x, y, width, height, flags));
   if (!window_) {
     *error = "cannot open the game window (" + SdlReason() + ")";
     return false;
   }
 
   int points = 0, pixels = 0, unused = 0;
-  SDL_GetWindowSize(window_, &points, &unused);
-  SDL_GetWindowSizeInPixels(window_, &pixels, &unused);
+  SDL_GetWindowSize(window_.get(), &points, &unused);
+  SDL_GetWindowSizeInPixels(window_.get(), &pixels, &unused);
   const double pixelsPerPoint = points > 0 && pixels > 0 ? static_cast<double>(pixels) / points : 1;
   const auto displayWidth = static_cast<std::int32_t>(mode.w * pixelsPerPoint);
   const auto displayHeight = static_cast<std::int32_t>(mode.h * pixelsPerPoint);
@@ -171,10 +173,10 @@ bool SdlPresenter::ChooseRenderer(std::string* path) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::string why;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
   if (renderer_) {
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
+    SDL_GetRendererInfo(renderer_.get(), &info);
     const std::string name = info.name ? info.name : "";
     const std::string gl = name.rfind("opengl", 0) == 0 ? GlRendererName() : "";
     if ((info.flags & SDL_RENDERER_ACCELERATED) && !IsSoftwareGl(gl)) {
@@ -183,44 +185,43 @@ bool SdlPresenter::ChooseRenderer(std::string* path) {
     }
     why = gl.empty() ? "the renderer " + name + " is not accelerated"
                      : "OpenGL is " + gl + ", drawn by the processor";
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+    renderer_.reset();
   } else {
     why = "no accelerated renderer: " + SdlReason();
   }
-  if (SDL_GetWindowSurface(window_)) {
+  if (SDL_GetWindowSurface(window_.get())) {
     *path = "the window surface (" + why + ")";
     return true;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) return false;
   *path = "the software renderer (" + why + "; no window surface)";
   return true;
 }
 
 bool SdlPresenter::Fullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void SdlPresenter::ToggleFullscreen() {
   // The window's place and size are set as well as its full-screen state: a
   // desktop without a window manager only has the window's own geometry.
   if (Fullscreen()) {
-    SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowBordered(window_, SDL_TRUE);
-    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
-    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    SDL_SetWindowFullscreen(window_.get(), 0);
+    SDL_SetWindowBordered(window_.get(), SDL_TRUE);
+    SDL_SetWindowSize(window_.get(), windowedWidth_, windowedHeight_);
+    SDL_SetWindowPosition(window_.get(), windowedX_, windowedY_);
   } else {
-    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_.get(), &windowedWidth_, &windowedHeight_);
+    SDL_GetWindowPosition(window_.get(), &windowedX_, &windowedY_);
     SDL_Rect bounds{};
-    const int display = SDL_GetWindowDisplayIndex(window_);
-    SDL_SetWindowBordered(window_, SDL_FALSE);
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    SDL_SetWindowBordered(window_.get(), SDL_FALSE);
     if (SDL_GetDisplayBounds(display >= 0 ? display : display_, &bounds) == 0) {
-      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      SDL_SetWindowPosition(window_.get(), bounds.x, bounds.y);
+      SDL_SetWindowSize(window_.get(), bounds.w, bounds.h);
     }
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   wholeFrame_ = true;
 }
@@ -228,9 +229,9 @@ void SdlPresenter::ToggleFullscreen() {
 void SdlPresenter::DrawableSize(std::int32_t* width, std::int32_t* height) const {
   int w = 0, h = 0;
   if (renderer_) {
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
   } else {
-    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
   }
   *width = w;
   *height = h;
@@ -277,7 +278,7 @@ SdlPresenter::Rect SdlPresenter::Map(const Rect& picture, std::int32_t left, std
 bool SdlPresenter::ToGameScreen(std::int32_t x, std::int32_t y, std::int32_t* gameX,
                                 std::int32_t* gameY) const {
   int points = 0, unused = 0;
-  SDL_GetWindowSize(window_, &points, &unused);
+  SDL_GetWindowSize(window_.get(), &points, &unused);
   std::int32_t drawableWidth = 0, drawableHeight = 0;
   DrawableSize(&drawableWidth, &drawableHeight);
   const double pixelsPerPoint = points > 0 ? static_cast<double>(drawableWidth) / points : 1;
@@ -308,26 +309,26 @@ void SdlPresenter::PresentThroughRenderer(const HostBase::ViewRect& view,
   std::int32_t drawableWidth = 0, drawableHeight = 0;
   DrawableSize(&drawableWidth, &drawableHeight);
   const Rect picture = Placement(drawableWidth, drawableHeight);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer_.get());
   if (view.outerWidth > 0 && view.outerHeight > 0 && picture.w > 0) {
     constexpr gdi::COLORREF border = HostBase::kViewBorderColour;
-    SDL_SetRenderDrawColor(renderer_, border & 0xFF, (border >> 8) & 0xFF, (border >> 16) & 0xFF,
-                           SDL_ALPHA_OPAQUE);
+    SDL_SetRenderDrawColor(renderer_.get(), border & 0xFF, (border >> 8) & 0xFF,
+                           (border >> 16) & 0xFF, SDL_ALPHA_OPAQUE);
     const Rect outer = Map(picture, view.left, view.top, view.outerWidth, view.outerHeight);
     const SDL_Rect outerRect{outer.x, outer.y, outer.w, outer.h};
-    SDL_RenderFillRect(renderer_, &outerRect);
+    SDL_RenderFillRect(renderer_.get(), &outerRect);
   }
   if (pixels.data && !pixels.monochrome && picture.w > 0) {
     if (!texture_ || textureWidth_ != pixels.width || textureHeight_ != pixels.height) {
-      if (texture_) SDL_DestroyTexture(texture_);
+      texture_.reset();  // the old one goes before the new one is made
       // 0x00BBGGRR in a 32-bit word is SDL's XBGR8888: no conversion.
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                   pixels.width, pixels.height);
+      texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_XBGR8888,
+                                       SDL_TEXTUREACCESS_STREAMING, pixels.width, pixels.height));
       textureWidth_ = pixels.width;
       textureHeight_ = pixels.height;
       if (texture_) {
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
       } else {
         SDL_Log("morrowgate: cannot show a view of %d x %d pixels (%s)", pixels.width,
                 pixels.height, SDL_GetError());
@@ -336,21 +337,21 @@ void SdlPresenter::PresentThroughRenderer(const HostBase::ViewRect& view,
     if (texture_) {
       // Whole multiples keep sharp pixels; smaller than 1x is smoothed, so
       // that no row or column of the game's picture is simply left out.
-      SDL_SetTextureScaleMode(texture_,
+      SDL_SetTextureScaleMode(texture_.get(),
                               picture.w < gameWidth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-      SDL_UpdateTexture(texture_, nullptr, pixels.data, pixels.strideBytes);
+      SDL_UpdateTexture(texture_.get(), nullptr, pixels.data, pixels.strideBytes);
       const Rect inner = Map(picture, view.left + 1, view.top + 1, pixels.width, pixels.height);
       const SDL_Rect innerRect{inner.x, inner.y, inner.w, inner.h};
-      SDL_RenderCopy(renderer_, texture_, nullptr, &innerRect);
+      SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &innerRect);
     }
   }
   DrawCaptionsOnRenderer(picture);
-  SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer_.get());
 }
 
 void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
                                          const gdi::PixelView& pixels) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (!surface) return;
   const bool sameView = view.left == lastView_.left && view.top == lastView_.top &&
                         view.outerWidth == lastView_.outerWidth &&
@@ -403,8 +404,9 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
     // smoothly, so that no row or column of the game's picture is left out.
     if (!scaledSource_ || scaledSource_->w != pixels.width || scaledSource_->h != pixels.height ||
         scaledSource_->format->format != format) {
-      if (scaledSource_) SDL_FreeSurface(scaledSource_);
-      scaledSource_ = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, format);
+      scaledSource_.reset();  // the old one goes before the new one is made
+      scaledSource_.reset(
+          SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, format));
     }
     if (scaledSource_) {
       const auto* source = static_cast<const std::uint8_t*>(pixels.data);
@@ -422,7 +424,7 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
       }
       SDL_Rect innerRect{inner.x, inner.y, inner.w, inner.h};
       if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-      SDL_SoftStretchLinear(scaledSource_, nullptr, surface, &innerRect);
+      SDL_SoftStretchLinear(scaledSource_.get(), nullptr, surface, &innerRect);
       if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     }
   } else if (hasImage && inner.w > 0 && inner.h > 0 && (swap || same)) {
@@ -459,14 +461,14 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
     }
   } else if (hasImage && inner.w > 0 && inner.h > 0) {
     // Another pixel layout: SDL converts and scales (nearest pixel).
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data, pixels.width, pixels.height, 32, pixels.strideBytes, SDL_PIXELFORMAT_XBGR8888);
+    const sdl::SurfacePtr image(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data, pixels.width, pixels.height, 32,
+                                           pixels.strideBytes, SDL_PIXELFORMAT_XBGR8888));
     if (image) {
       SDL_Rect innerRect{inner.x, inner.y, inner.w, inner.h};
       if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-      SDL_BlitScaled(image, nullptr, surface, &innerRect);
+      SDL_BlitScaled(image.get(), nullptr, surface, &innerRect);
       if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-      SDL_FreeSurface(image);
     }
   }
   if (paused_ && (swap || same)) {
@@ -481,10 +483,10 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
   DrawCaptionsOnSurface(surface, picture, swap);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole || paused_ || !notice_.empty() || inner.w <= 0 || inner.h <= 0) {
-    SDL_UpdateWindowSurface(window_);
+    SDL_UpdateWindowSurface(window_.get());
   } else {
     const SDL_Rect innerRect{inner.x, inner.y, inner.w, inner.h};
-    SDL_UpdateWindowSurfaceRects(window_, &innerRect, 1);
+    SDL_UpdateWindowSurfaceRects(window_.get(), &innerRect, 1);
   }
 }
 
@@ -533,16 +535,16 @@ SdlPresenter::Rect SdlPresenter::NoticePlace(const Rect& picture) const {
 void SdlPresenter::DrawCaptionsOnRenderer(const Rect& picture) {
   if (picture.w <= 0 || picture.h <= 0) return;
   if (paused_) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 128);
-    SDL_RenderFillRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 128);
+    SDL_RenderFillRect(renderer_.get(), nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
   }
   PaintCaptions(picture);
   const auto draw = [this](SdlCaption& caption, const Rect& place) {
-    if (SDL_Texture* texture = caption.Texture(renderer_)) {
+    if (SDL_Texture* texture = caption.Texture(renderer_.get())) {
       const SDL_Rect target{place.x, place.y, place.w, place.h};
-      SDL_RenderCopy(renderer_, texture, nullptr, &target);
+      SDL_RenderCopy(renderer_.get(), texture, nullptr, &target);
     }
   };
   if (paused_) draw(pausedCaption_, PausedPlace(picture));
@@ -581,31 +583,30 @@ void SdlPresenter::DrawCaptionsOnSurface(SDL_Surface* surface, const Rect& pictu
 
 bool SdlPresenter::SavePng(const HostBase::ViewRect& view, const gdi::PixelView& pixels,
                            const std::string& path, std::string* error) const {
-  SDL_Surface* shot =
-      SDL_CreateRGBSurfaceWithFormat(0, gameWidth_, gameHeight_, 32, SDL_PIXELFORMAT_XBGR8888);
+  const sdl::SurfacePtr shot(
+      SDL_CreateRGBSurfaceWithFormat(0, gameWidth_, gameHeight_, 32, SDL_PIXELFORMAT_XBGR8888));
   if (!shot) {
     *error = SdlReason();
     return false;
   }
-  SDL_FillRect(shot, nullptr, 0);
+  SDL_FillRect(shot.get(), nullptr, 0);
   if (view.outerWidth > 0 && view.outerHeight > 0) {
     const SDL_Rect outer{view.left, view.top, view.outerWidth, view.outerHeight};
-    SDL_FillRect(shot, &outer, HostBase::kViewBorderColour);
+    SDL_FillRect(shot.get(), &outer, HostBase::kViewBorderColour);
   }
   if (pixels.data && !pixels.monochrome) {
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data, pixels.width, pixels.height, 32, pixels.strideBytes, SDL_PIXELFORMAT_XBGR8888);
+    const sdl::SurfacePtr image(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data, pixels.width, pixels.height, 32,
+                                           pixels.strideBytes, SDL_PIXELFORMAT_XBGR8888));
     if (image) {
       SDL_Rect inner{view.left + 1, view.top + 1, pixels.width, pixels.height};
-      SDL_BlitSurface(image, nullptr, shot, &inner);
-      SDL_FreeSurface(image);
+      SDL_BlitSurface(image.get(), nullptr, shot.get(), &inner);
     }
   }
   // XBGR8888 is the game's own pixel, 0x00BBGGRR: written whole or not at all.
   std::string message;
   const bool saved = SavePixelsAsPng(static_cast<const std::uint32_t*>(shot->pixels), shot->w,
                                      shot->h, shot->pitch, path, &message);
-  SDL_FreeSurface(shot);
   if (!saved) {
     // The reason alone: the caller names the file.
     const std::string prefix = "Can't write '" + path + "': ";

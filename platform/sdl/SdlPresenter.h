@@ -19,9 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/HostBase.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/host/HostBase.h"
 #include "platform/sdl/SdlCaption.h"
+#include "platform/sdl/SdlHandles.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -53,7 +54,7 @@ class SdlPresenter {
   SdlPresenter(const SdlPresenter&) = delete;
   SdlPresenter& operator=(const SdlPresenter&) = delete;
 
-  SDL_Window* Window() const { return window_; }
+  SDL_Window* Window() const { return window_.get(); }
   std::int32_t GameWidth() const { return gameWidth_; }
   std::int32_t GameHeight() const { return gameHeight_; }
   // One line for --verbose: the display, the game screen and the path.
@@ -102,9 +103,10 @@ class SdlPresenter {
   void DrawCaptionsOnRenderer(const Rect& picture);
   void DrawCaptionsOnSurface(SDL_Surface* surface, const Rect& picture, bool swap);
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // In the order they are made, so that they also go in the reverse one.
+  sdl::WindowPtr window_;
+  sdl::RendererPtr renderer_;
+  sdl::TexturePtr texture_;
   std::int32_t textureWidth_ = 0;
   std::int32_t textureHeight_ = 0;
   std::int32_t gameWidth_ = 0;
@@ -121,7 +123,7 @@ class SdlPresenter {
   HostBase::ViewRect lastView_;
   std::vector<std::int32_t> columns_;  // source column of each target column
   // The view in the surface's own pixel format, for smooth scaling down.
-  SDL_Surface* scaledSource_ = nullptr;
+  sdl::SurfacePtr scaledSource_;
   bool paused_ = false;
   SdlCaption pausedCaption_;
   std::string notice_;

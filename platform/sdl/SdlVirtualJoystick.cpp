@@ -30,13 +30,13 @@ std::unique_ptr<SdlVirtualJoystick> SdlVirtualJoystick::Attach(bool gamepad, int
       gamepad ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN, axes, buttons, hats);
   if (index < 0) return nullptr;
   made->instance_ = SDL_JoystickGetDeviceInstanceID(index);
-  made->joystick_ = SDL_JoystickOpen(index);
+  made->joystick_.reset(SDL_JoystickOpen(index));
   if (!made->joystick_) return nullptr;
   return made;
 }
 
 SdlVirtualJoystick::~SdlVirtualJoystick() {
-  if (joystick_) SDL_JoystickClose(joystick_);
+  joystick_.reset();  // closed before the device is pulled out
   const std::int32_t number = Number();
   if (number >= 0) SDL_JoystickDetachVirtual(number);
   if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -51,15 +51,15 @@ std::int32_t SdlVirtualJoystick::Number() const {
 }
 
 void SdlVirtualJoystick::SetAxis(int axis, std::int16_t value) {
-  SDL_JoystickSetVirtualAxis(joystick_, axis, value);
+  SDL_JoystickSetVirtualAxis(joystick_.get(), axis, value);
 }
 
 void SdlVirtualJoystick::SetButton(int button, bool down) {
-  SDL_JoystickSetVirtualButton(joystick_, button, down ? SDL_PRESSED : SDL_RELEASED);
+  SDL_JoystickSetVirtualButton(joystick_.get(), button, down ? SDL_PRESSED : SDL_RELEASED);
 }
 
 void SdlVirtualJoystick::SetHat(int hat, std::uint8_t directions) {
-  SDL_JoystickSetVirtualHat(joystick_, hat, directions);
+  SDL_JoystickSetVirtualHat(joystick_.get(), hat, directions);
 }
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-struct _SDL_Joystick;
+#include "platform/sdl/SdlHandles.h"
 
 namespace platform {
 
@@ -52,7 +52,7 @@ class SdlVirtualJoystick {
   static std::unique_ptr<SdlVirtualJoystick> Attach(bool gamepad, int axes, int buttons, int hats);
 
   bool started_ = false;
-  _SDL_Joystick* joystick_ = nullptr;
+  sdl::JoystickPtr joystick_;
   std::int32_t instance_ = -1;
 };
 

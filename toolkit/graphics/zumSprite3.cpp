@@ -73,7 +73,7 @@ void zumSprite3::Refresh(bool pTerminate) {
 
 void zumSprite3::LoadFile() {
   platform::LoadedPicture loaded = platform::LoadPictureFile(mPath, mSizeCheck);
-  gdi::OwnedBitmap file(loaded.bitmap);
+  gdi::OwnedBitmap file = std::move(loaded.bitmap);
   gdi::MemoryDC loading;
   if (!file) {
     if (loaded.problem == platform::PictureProblem::kTooBig) RaiseVideoMemory(mPath);
