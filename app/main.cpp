@@ -211,6 +211,8 @@ struct RememberedSettings {
 // Reads the settings and sets the sound as they and --mute say.
 RememberedSettings LoadSettings(const CommandLine& line, const GameFolders& folders) {
   RememberedSettings remembered;
+  // A replay neither reads nor writes settings.ini.
+  // Why: docs/BEHAVIOUR.md#replay-leaves-player-files
   remembered.remembers = line.replayPath.empty() && !folders.configFolder.empty();
   if (remembered.remembers) {
     std::vector<std::string> messages;
@@ -219,6 +221,7 @@ RememberedSettings LoadSettings(const CommandLine& line, const GameFolders& fold
       std::fprintf(stderr, "morrowgate: %s\n", message.c_str());
     }
   }
+  // Why: docs/BEHAVIOUR.md#sound-mute-remembered
   gSoundMuted = line.mute || remembered.settings.Flag("mute", false);
   remembered.mutedAtStart = gSoundMuted;
   return remembered;
@@ -249,6 +252,7 @@ std::unique_ptr<platform::Host> ChooseHost(const CommandLine& line, const GameFo
   platform::SdlHost::Options desktop = line.desktop;
   // A replay is played on the game screen it was recorded on, whatever the
   // size of this display: the picture is scaled to fit.
+  // Why: docs/BEHAVIOUR.md#replay-recorded-screen
   if (session.Replaying()) {
     desktop.presentation.gameWidth = session.ScreenWidth();
     desktop.presentation.gameHeight = session.ScreenHeight();
@@ -317,6 +321,9 @@ int Play(const CommandLine& line, ReplaySession& session, platform::Host& host,
   return exitCode;
 }
 
+// 0 for a run that ended in order with its defeats kept, 1 after an error or
+// a lost save, 2 for a command line it cannot follow. Scripts rely on them.
+// Why: docs/BEHAVIOUR.md#cli-exit-codes
 int Run(int argc, char** argv) {
   if (WantsCheckCommand(argc, argv)) {
     return RunCheckCommand(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);

@@ -26,6 +26,7 @@
 // in the order they were made in, and pictures the player adds come after
 // them. Where History.ini is kept beside the program, the default Monsters
 // folder is the only one, as it always was.
+// Why: docs/BEHAVIOUR.md#roster-listing-order
 
 #include <string>
 #include <vector>

@@ -13,6 +13,7 @@ double Int(double value) {
 std::int32_t RoundToEven(double value) {
   if (std::isnan(value)) return 0;
   // nearbyint follows the default rounding mode: to nearest, ties to even.
+  // Why: docs/BEHAVIOUR.md#numbers-round-to-even
   const double rounded = std::nearbyint(value);
   if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
     return std::numeric_limits<std::int32_t>::max();

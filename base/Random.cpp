@@ -3,6 +3,7 @@
 namespace {
 
 // xoshiro256** seeded through splitmix64: small, fast and identical everywhere.
+// Replays store only the seed. Why: docs/BEHAVIOUR.md#replay-one-generator
 std::uint64_t gState[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
                            0x2545F4914F6CDD1Dull};
 

@@ -21,6 +21,7 @@ char FoldCase(char c) {
 
 // Name order of a folder's entries: without regard to case, ties by bytes, so
 // that no two different names ever compare equal.
+// Why: docs/BEHAVIOUR.md#roster-listing-order
 bool NameBefore(const std::string& a, const std::string& b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {

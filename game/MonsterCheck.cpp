@@ -98,6 +98,8 @@ MonsterCheck::MonsterCheck(const std::string& pPath) : mPath(pPath) {
   } else if (mFleshPlaces == 0) {
     mVerdict = Verdict::kNoFlesh;
   } else if (mFleshPlacesInReach == 0) {
+    // One flesh place in reach from the ground makes a picture playable.
+    // Why: docs/BEHAVIOUR.md#cli-check-playable
     mVerdict = Verdict::kFleshOutOfReach;
   }
 }
@@ -198,6 +200,7 @@ std::string MonsterCheck::Report() const {
     }
     // Each emptied phase turns the flesh around the swordsman green: one
     // place in reach may not last three phases.
+    // Why: docs/BEHAVIOUR.md#man-emptied-phase-marks-flesh
     if (mFleshPlacesInReach > 0 && mFleshPlacesInReach < 3) {
       line("note",
            "fewer than 3 flesh places in reach; when a phase ends, the flesh within 12 "

@@ -87,6 +87,7 @@ void clsElements::Add(double pX, double pY) {
   mElement.push_back(std::move(element));
 }
 
+// The scenery is never solid. Why: docs/BEHAVIOUR.md#world-below-ground-is-ground
 std::int32_t clsElements::GetColour2(double /*pX*/, double /*pY*/) const {
   return ColourClass::kEmpty;
 }
@@ -189,11 +190,13 @@ void clsElements::Draw() {
   for (const SceneElement& element : mElement) {
     if (!Shown(element, Host().Now())) continue;
     if (element.Type != 0) {
+      // Why: docs/BEHAVIOUR.md#monster-impossible-state-box
       Host().MessageBox("Error:clsElements:Type '" + std::to_string(element.Type) +
                         "' not covered by Case.");
       continue;
     }
     // Its moment came between this frame's Move and Draw: next frame.
+    // Why: docs/BEHAVIOUR.md#world-title-card-next-frame
     if (!element.Picture) continue;
     zumSprites3& picture = *element.Picture;
 

@@ -100,7 +100,8 @@ void clsMan::SwordHit() {
                     r2 * 0.5 - 0.75 + 0.25 * mSwordY, 1, c);
   }
 
-  // The wound: the first white flesh within three cells.
+  // The wound: the first white flesh within three cells, whatever lies between.
+  // Why: docs/BEHAVIOUR.md#man-mark-green-stops-a-cut
   mSwordLength = 3;
   std::int32_t wounded = 0;
   for (std::int32_t i = 1; i <= 3 && wounded == 0; ++i) {
@@ -125,6 +126,7 @@ void clsMan::SwordHit() {
   if (phaseOver) {
     CueSound(GameSound::PhaseEmptied, bladeX(wounded), bladeY(wounded));
     // The flesh around him turns mark green: still grippable, no longer wounded.
+    // Why: docs/BEHAVIOUR.md#man-emptied-phase-marks-flesh
     for (std::int32_t dx = -kMarkRadius; dx <= kMarkRadius; ++dx) {
       for (std::int32_t dy = -kMarkRadius; dy <= kMarkRadius; ++dy) {
         if (ColourClass::Flesh(monster.GetColour2(cellX + dx, cellY + dy))) {
@@ -153,6 +155,7 @@ void clsMan::Die(std::int32_t pType) {
       const double r1 = Rnd();
       const double r2 = Rnd();
       const double r3 = Rnd();
+      // Why: docs/BEHAVIOUR.md#monster-pi-digits
       const double angle = r1 * kFullTurn;
       double sx = std::cos(angle) * (2 * r2 - 1);
       const double sy = std::sin(angle) / 4;
@@ -197,11 +200,12 @@ void clsMan::Move() {
 
 void clsMan::PlayingStep() {
   // 1. Crushed: the monster moved into his cell and could not shove him aside.
+  // Why: docs/BEHAVIOUR.md#man-crushed-next-frame
   if (Query(mX, mY) != ColourClass::kEmpty) {
     Die(1);
     if (mState != kAlive) return;
   }
-  // 2. A vertical speed handed in from outside.
+  // 2. A vertical speed handed in from outside. Why: docs/BEHAVIOUR.md#man-speed-handed-in
   if (mStoremY != 0) {
     mSY = mStoremY;
     mStoremY = 0;
@@ -232,6 +236,7 @@ void clsMan::PlayingStep() {
           Die(2);
         } else {
           // Pressing against a wall lifts a man who has recently stood: he walks up steps.
+          // Why: docs/BEHAVIOUR.md#man-walks-up-steps
           mSX = 0;
           if (mLanded > 0) {
             mSY -= 0.05;
@@ -258,7 +263,8 @@ void clsMan::PlayingStep() {
   if (mSY > 1) mSY = 1;
   if (mSY < -1) mSY = -1;
 
-  // 13. Corner probe.
+  // 13. Corner probe. Red at a corner dies here twice more after step 9 (300 particles).
+  // Why: docs/BEHAVIOUR.md#man-red-is-never-a-floor
   if (Query(mX + mSX, mY + mSY) != ColourClass::kEmpty) {
     const std::int32_t side = Query(mX + mSX, mY);
     const std::int32_t vertical = Query(mX, mY + mSY);
@@ -276,7 +282,8 @@ void clsMan::PlayingStep() {
     }
   }
 
-  // 14. Landing probe and position update.
+  // 14. Landing probe and position update. Red is never a floor: he falls into it.
+  // Why: docs/BEHAVIOUR.md#man-red-is-never-a-floor
   const std::int32_t below = Query(mX + mSX, Int(mY + mSY) + 1);
   if (mSY >= 0 && below != ColourClass::kEmpty && !ColourClass::Deadly(below)) {
     const double fall = mSY;
@@ -321,6 +328,7 @@ void clsMan::PlayingStep() {
 void clsMan::PointerStep() {
   const clsMonster& monster = TheMonster();
   // Far from the monster, holding Z shows the way to it instead of charging.
+  // Why: docs/BEHAVIOUR.md#man-z-far-away-points
   const bool nearMonster = monster.mX - 10 < mX && mX < monster.mX + monster.mWidth + 10 &&
                            monster.mY - 10 < mY && mY < monster.mY + monster.mHeight + 10;
   if (KeyHold(vk::kZ) && mRecover == 0 && mLanded == kFooting && mY >= 0 && !nearMonster) {
@@ -335,6 +343,7 @@ void clsMan::SwordStep() {
   if (mLight) return;
   if (mLanded >= 1) {
     if (KeyUp(vk::kZ)) {
+      // Only a charge above a second strikes. Why: docs/BEHAVIOUR.md#man-strike-needs-a-second
       if (mSwordCounter > 50) {
         mSwordX = 0;
         mSwordY = 0;
@@ -379,7 +388,8 @@ void clsMan::HoldStep() {
     mLanded = kFooting;
     mAttachMonster = 1;
   } else {
-    if (mAttachMonster == 1) mLanded = 0;  // letting go takes his footing at once
+    // Letting go takes his footing at once. Why: docs/BEHAVIOUR.md#man-letting-go-drops-footing
+    if (mAttachMonster == 1) mLanded = 0;
     mAttachMonster = 0;
   }
 }

@@ -105,6 +105,7 @@ void clsMonster::Initialize() {
   mFloating = mMonsterMove[0] >= 40 && mMonsterMove[0] <= 49;
 
   // Black pixels of a monster picture are transparent.
+  // Why: docs/BEHAVIOUR.md#monster-black-is-see-through
   auto loaded = std::make_unique<zumSprite3>();
   // Told from the picture's header, before a byte of it is decoded.
   loaded->LimitPictureSize([](std::int64_t width, std::int64_t height) {
@@ -141,6 +142,7 @@ void clsMonster::Initialize() {
 // "<identifier> <name> <motions>.<extension>": only the last "." ends the
 // base name, which is cut at every single blank; "_" in the name stands for a
 // blank; the motions are up to three numbers joined by "-".
+// Why: docs/BEHAVIOUR.md#monster-file-name-grammar
 void clsMonster::ReadFileName(const std::string& pFileName, std::string& pMonsterID,
                               std::string& pMonsterName,
                               std::array<std::int32_t, 3>& pMonsterMove) {
@@ -242,6 +244,8 @@ void clsMonster::Place() {
 
 // --- the hit map --------------------------------------------------------------
 
+// Shadows darker than the solid value are drawn but not solid.
+// Why: docs/BEHAVIOUR.md#monster-black-is-see-through
 std::int32_t clsMonster::ColourAt(double pStripX, double pStripY) const {
   const std::int32_t colour = mSprites->GetPixel(pStripX, pStripY);
   if (colour == zumSprite3::kTransparent) return ColourClass::kEmpty;
@@ -481,6 +485,8 @@ void clsMonster::Move() {
   } else if (mState == kSinking) {
     mY = mY + 1;
   } else {
+    // Cannot happen in play; a broken build shows it every frame.
+    // Why: docs/BEHAVIOUR.md#monster-impossible-state-box
     platform::CurrentHost().MessageBox("Error:clsMonster:mState not taken into account!");
   }
 
@@ -494,6 +500,8 @@ void clsMonster::Move() {
 
   if (Int(mY) + mSY > kSinkDepth && mState == kSinking) {
     // Why: docs/BEHAVIOUR.md#man-death-undoes-a-sinking-defeat
+    // The fanfare is for the player, from no place.
+    // Why: docs/BEHAVIOUR.md#sound-fanfare-at-the-count
     if (Man().mState == clsMan::kAlive) {
       RecordDefeat(mFileName);
       CueSound(GameSound::Fanfare, mX + mWidth / 2.0, 0);
@@ -506,6 +514,7 @@ void clsMonster::Move() {
 // on: by the whole-cell step it made, into the first free place of both axes,
 // the horizontal step alone, the vertical step alone. With none free he stays,
 // and his next frame finds himself crushed.
+// Why: docs/BEHAVIOUR.md#man-crushed-next-frame
 void clsMonster::CarryMan(double oldX, double oldY) {
   clsMan& man = Man();
   if (man.mState != clsMan::kAlive) return;

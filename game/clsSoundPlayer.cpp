@@ -94,6 +94,8 @@ zumBassSound* clsSoundPlayer::Sound(GameSound pSound) const {
 
 void clsSoundPlayer::Cue(GameSound pSound, double pX, double pY, double pAmount) {
   if (!mLoaded) return;
+  // The same sound cued twice in one frame plays once.
+  // Why: docs/BEHAVIOUR.md#sound-never-in-one-ear
   for (std::int32_t i = 0; i < mPendingCount; ++i) {
     if (mPending[static_cast<std::size_t>(i)].sound == pSound) return;
   }
@@ -106,6 +108,7 @@ void clsSoundPlayer::Place(double pX, double pY, double& pPan, double& pGain) {
   const double dy = pY * gBlockHeight + gScrollY - gViewCentreY;
   const double half = std::max(1.0, gViewWidth / 2.0);
   // Never wholly in one ear: the swordsman hears with both.
+  // Why: docs/BEHAVIOUR.md#sound-never-in-one-ear
   pPan = std::clamp(dx / half, -1.0, 1.0) * 80;
   const double distance = std::hypot(dx, dy);
   pGain = distance <= half ? 1.0 : std::max(kFarthestGain, half / distance);
@@ -113,6 +116,7 @@ void clsSoundPlayer::Place(double pX, double pY, double& pPan, double& pGain) {
 
 void clsSoundPlayer::Frame() {
   // M works without sound too: the choice holds for when there is some.
+  // Why: docs/BEHAVIOUR.md#sound-mute-remembered
   if (gKeyboard && gKeyboard->KeyDown(platform::vk::kM)) gSoundMuted = !gSoundMuted;
   if (!mLoaded) return;
   if (gSoundMuted) {
@@ -161,7 +165,9 @@ void clsSoundPlayer::PlayCued(const Pending& pCue) {
            SizeFrequency(amount));
       break;
     case GameSound::Fanfare:
-      Play(pCue.sound, 0.9, 0, 0);  // the fanfare is for the player, not from a place
+      // The fanfare is for the player, not from a place.
+      // Why: docs/BEHAVIOUR.md#sound-fanfare-at-the-count
+      Play(pCue.sound, 0.9, 0, 0);
       break;
     default:
       Play(pCue.sound, 0.9 * gain, pan, 0);

@@ -7,6 +7,7 @@
 // under the title cards) follow the state of the world frame by frame. M
 // mutes and unmutes (gSoundMuted). Without an audio device or without the
 // sounds the game is silent.
+// Why: docs/BEHAVIOUR.md#sound-never-changes-the-game
 
 #include <array>
 #include <cstdint>

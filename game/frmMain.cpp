@@ -35,12 +35,15 @@ frmMain::frmMain() {
 frmMain::~frmMain() = default;
 
 std::int32_t frmMain::GetColour(double pX, double pY) {
-  if (Int(pY) > 0) return 0;  // every row below the ground surface is ground
+  // Every row below the ground surface is ground, before the monster is asked.
+  // Why: docs/BEHAVIOUR.md#world-below-ground-is-ground
+  if (Int(pY) > 0) return 0;
   const std::int32_t colour = mMonsters[0]->GetColour2(pX, pY);
   if (colour != ColourClass::kEmpty) return colour;
   return mElements->GetColour2(pX, pY);
 }
 
+// Indices start at 1, as everywhere in the game. Why: docs/BEHAVIOUR.md#monster-numbered-from-1
 clsMonster& frmMain::Monster(std::int32_t pIndex) {
   if (pIndex < 1 || pIndex > static_cast<std::int32_t>(mMonsters.size())) {
     throw GameError(kObjectErrorBase + 1, "Index '" + std::to_string(pIndex) +

@@ -9,6 +9,7 @@ constexpr double kSpeedDamping = 0.3;
 constexpr double kLeadDecayX = 0.983;
 constexpr double kLeadDecayY = 0.975;
 // The camera was tuned on a 1280 x 1024 view; gains and springs scale with the view.
+// Why: docs/BEHAVIOUR.md#world-camera-scaled-from-1280
 constexpr double kReferenceWidth = 1280;
 constexpr double kReferenceHeight = 1024;
 }  // namespace

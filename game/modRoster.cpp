@@ -42,6 +42,7 @@ constexpr std::size_t kHeaderBytes = std::size_t{64} << 10;
 
 // No file name comes near this; a longer line is skipped like any other
 // malformed one, so a broken file cannot make the reader hold gigabytes.
+// Why: docs/BEHAVIOUR.md#history-long-lines
 constexpr std::size_t kLongestLine = std::size_t{1} << 20;
 constexpr std::size_t kReadChunk = std::size_t{1} << 16;
 // Tens of thousands of pictures with long names fit many times over; a larger
@@ -112,6 +113,8 @@ struct HistoryLine {
   std::int32_t count;
 };
 
+// "name,count": exactly one comma, neither field empty once spaces are trimmed.
+// Why: docs/BEHAVIOUR.md#history-line-rules
 std::optional<HistoryLine> ParseHistoryLine(std::string_view line) {
   const std::size_t comma = line.find(',');
   if (comma == std::string_view::npos || line.find(',', comma + 1) != std::string_view::npos) {
@@ -306,6 +309,7 @@ void LoadRoster() {
 
   // Each accepted line is applied as it is read, so a later line for the same
   // name wins and a line for a picture that is gone is dropped.
+  // Why: docs/BEHAVIOUR.md#history-line-rules
   const std::string historyPath = GameFolders::Current().historyToRead;
   const HistoryState history =
       ReadHistoryLines(historyPath, &gHistoryProblem, [&](std::string_view line) {
@@ -337,6 +341,8 @@ void LoadRoster() {
   if (gMonstersLeft == 0) ShowNotice(kReadmeNotice);
 }
 
+// A replay's own roster, whatever History.ini says today.
+// Why: docs/BEHAVIOUR.md#replay-leaves-player-files
 void RestoreRoster(const std::vector<RosterEntry>& pRoster, bool pReadmeShown) {
   gRoster = pRoster;
   gMonstersLeft = CountMonstersLeft();
@@ -392,6 +398,8 @@ bool SaveHistory() {
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
     if (error) throw std::runtime_error("cannot make its folder: " + error.message());
+    // One line per picture of the roster and nothing else: gone pictures drop out.
+    // Why: docs/BEHAVIOUR.md#history-gone-pictures-dropped
     std::string text;
     for (std::size_t i = 0; i < gRoster.size(); ++i) {
       const std::string& name =

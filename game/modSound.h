@@ -3,7 +3,7 @@
 // objects of the world call CueSound at the moment it happens; the player
 // (clsSoundPlayer, held by the game window) decides what to play at the end of
 // the frame. Without a player the call does nothing, and it never changes
-// anything that the game reads.
+// anything that the game reads. Why: docs/BEHAVIOUR.md#sound-never-changes-the-game
 
 #include "game/GameSound.h"
 

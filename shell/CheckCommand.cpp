@@ -197,6 +197,8 @@ int RunCheckCommand(const std::vector<std::string>& pArguments, std::FILE* pOut,
       std::fprintf(pOut, "%s%s", first ? "" : "\n", check->Report().c_str());
     }
     first = false;
+    // 0 when every picture is playable, 1 when one is not.
+    // Why: docs/BEHAVIOUR.md#cli-check-playable
     if (!check->Playable()) exitCode = 1;
     if (!preview.empty()) {
       const std::string path = PreviewPath(preview, intoFolder, picture);

@@ -82,7 +82,7 @@ void ReplaySession::AttachRecording(platform::Host& host, MainOptions& options) 
   };
   // A replay holds one run, with its seed and its roster: the recording ends
   // where the player chooses to play again, and is written then, so that
-  // nothing of the later run can cost it.
+  // nothing of the later run can cost it. Why: docs/BEHAVIOUR.md#replay-holds-one-run
   options.beforeNewRun = [this] {
     EndOfRun();
     replayHost_->EndRecording();
@@ -93,10 +93,12 @@ void ReplaySession::AttachRecording(platform::Host& host, MainOptions& options) 
 void ReplaySession::AttachReplay(platform::Host& host, MainOptions& options) {
   replayHost_ = std::make_unique<clsReplayHost>(host, replay_, clsReplayHost::Mode::Play);
   // A replay never changes the player's stored history.
+  // Why: docs/BEHAVIOUR.md#replay-leaves-player-files
   options.saveHistory = false;
   // Played back, the replay ends where its run ended, a new run asked for
-  // included.
+  // included. Why: docs/BEHAVIOUR.md#replay-holds-one-run
   options.beforeNewRun = [] { return false; };
+  // Why: docs/BEHAVIOUR.md#replay-recorded-screen
   if (replay_.mScreenWidth != host.ScreenWidth() || replay_.mScreenHeight != host.ScreenHeight()) {
     std::fprintf(warnings_,
                  "morrowgate: this replay was recorded on a %dx%d screen; played on "

@@ -26,6 +26,8 @@ class clsReplay {
  public:
   using KeyTable = clsReplayFrames::KeyTable;
 
+  // Stays 1: the pictures' list is optional, so older replays load.
+  // Why: docs/BEHAVIOUR.md#replay-format-version
   static constexpr int kVersion = 1;
   // An evening of play is a million frames, a few MB of text; a day of
   // play with a key changed on every frame stays under 100 MB. Anything

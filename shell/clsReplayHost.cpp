@@ -6,6 +6,8 @@
 #include "shell/modMain.h"
 
 void clsReplayHost::GetKeyboardState(std::uint8_t (&state)[256]) {
+  // The table the game reads is recorded, not the devices that fed it.
+  // Why: docs/BEHAVIOUR.md#input-replays-without-a-pad
   if (mMode == Mode::Record) {
     inner_.GetKeyboardState(state);
     if (!mRecording) return;
@@ -16,6 +18,7 @@ void clsReplayHost::GetKeyboardState(std::uint8_t (&state)[256]) {
   }
   // The recorded keys play the game, but the player at the keyboard may
   // still end the show with Escape, as he ends a game of his own.
+  // Why: docs/BEHAVIOUR.md#replay-recorded-screen
   std::uint8_t real[256];
   inner_.GetKeyboardState(real);
   if ((real[platform::vk::kEscape] & 0x80) != 0) gNextState = kStateQuitting;

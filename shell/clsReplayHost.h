@@ -19,6 +19,7 @@ class clsReplayHost : public platform::ForwardingHost {
 
   // Recording: the replay keeps the frames so far, and later ones pass
   // through unrecorded (a replay holds one run).
+  // Why: docs/BEHAVIOUR.md#replay-holds-one-run
   void EndRecording() { mRecording = false; }
 
   // Playing: every recorded frame has been handed out.

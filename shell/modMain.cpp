@@ -151,6 +151,8 @@ bool RunFramePass() {
 
   Host().DoEvents();
   WaitForFrameDeadline(gFrameDeadline);
+  // The next deadline counts from now: a slow frame is not caught up.
+  // Why: docs/BEHAVIOUR.md#world-slow-frame-not-caught-up
   gFrameDeadline = WrapAdd(Host().TimeGetTime(), kFrameMilliseconds);
   return gGameState != kStateQuitting && gGameState != kStateNewRun;
 }
@@ -216,7 +218,7 @@ void EndOfRun() {
 void WaitForFrameDeadline(std::int32_t deadline) {
   // The host sleeps to a moment as closely as its timer allows and the loop
   // spins for the rest: 5 ms on a plain sleep, the timer's latency on the
-  // desktop's precise one.
+  // desktop's precise one. Why: docs/BEHAVIOUR.md#world-spin-before-deadline
   const std::int32_t spinMargin = Host().FrameSpinMargin();
   for (;;) {
     const std::int32_t a = Host().TimeGetTime();

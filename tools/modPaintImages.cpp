@@ -252,6 +252,8 @@ void PaintTitleCards(const std::string& folder) {
     // On a wide screen the first monster may rise just beyond the edge: the
     // card says how to find it. A strike needs more than 50 frames of
     // charge, at 50 frames a second.
+    // Why: docs/BEHAVIOUR.md#man-z-far-away-points
+    // Why: docs/BEHAVIOUR.md#man-strike-needs-a-second
     f.Rows({{"Left / Right", "run; while holding on, move sideways"},
             {"Space or C", "jump; with Left or Right, leap off the monster"},
             {"X (hold)", "hold on to white flesh or light yellow"},

@@ -10,7 +10,7 @@ namespace platform::audio {
 namespace {
 
 // Larger sounds are meant to be streams: 2^26 values are 128 MiB, about
-// twelve minutes of stereo at 44.1 kHz.
+// twelve minutes of stereo at 44.1 kHz. Why: docs/BEHAVIOUR.md#toolkit-sound-index-error
 constexpr std::size_t kMaxValues = std::size_t{1} << 26;
 constexpr std::int64_t kReadFrames = 16384;
 

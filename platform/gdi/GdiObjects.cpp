@@ -66,6 +66,7 @@ T* Swap(T*& slot, T* object) {
 // Pens and brushes are made and deleted around every filled rectangle, many
 // times a frame (each particle is one): deleted ones are kept for reuse, so
 // that drawing allocates nothing once the first frames have run.
+// Why: docs/BEHAVIOUR.md#gdi-pens-brushes-reused
 template <typename T>
 class Recycler {
  public:

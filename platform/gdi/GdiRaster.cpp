@@ -273,6 +273,7 @@ bool StretchBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, st
   // Destination pixel i samples the source pixel under its centre:
   // srcX + floor((2i + 1) * srcWidth / (2 * width)). Pixels whose sample lies
   // outside the source are left alone (clipped to the source).
+  // Why: docs/BEHAVIOUR.md#gdi-shape-rules
   auto sample = [](std::int64_t i, std::int64_t from, std::int64_t srcSize, std::int64_t size) {
     return from + (2 * i + 1) * srcSize / (2 * size);
   };

@@ -4,6 +4,7 @@
 // (x + 0.5, y + 0.5) lies inside it. Thin lines are Bresenham lines without
 // their end point; lines of a wider pen cover every pixel whose centre lies
 // within half the pen width of the segment (round ends).
+// Why: docs/BEHAVIOUR.md#gdi-shape-rules
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,7 @@
 // so texts written that way still read. Each glyph is rendered once, on first
 // use, and kept as runs of ink. A character the face lacks is borrowed from
 // another face that has it, found through the fallback the font cache sets.
+// Why: docs/BEHAVIOUR.md#gdi-text-utf8
 //
 // Rendering is monochrome on purpose, so that a sprite's mask stays black and
 // white. Why: docs/BEHAVIOUR.md#gdi-monochrome-glyphs

@@ -51,6 +51,7 @@ void KeyTable::Release(std::uint8_t code, Source source) {
   } else if (keyboardHolds_[code] > 0) {
     --keyboardHolds_[code];
   }
+  // Why: docs/BEHAVIOUR.md#input-keyboard-and-pad-together
   if (padHolds_[code] || keyboardHolds_[code] > 0) return;
   GoUp(code);
   if (const ModifierPair* pair = PairOf(code)) {
@@ -58,6 +59,7 @@ void KeyTable::Release(std::uint8_t code, Source source) {
   }
 }
 
+// Why: docs/BEHAVIOUR.md#input-focus-loss-releases-keys
 void KeyTable::ReleaseAll() {
   for (std::uint8_t& byte : state_) byte &= static_cast<std::uint8_t>(~kDown);
   std::memset(padHolds_, 0, sizeof padHolds_);

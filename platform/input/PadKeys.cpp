@@ -52,6 +52,8 @@ bool PadKeys::Update(const PadState& pad, std::int32_t nowMs, KeyTable& keys) {
 
   // The clock wraps: compare by the wrapped difference.
   const auto waited = WrapSub(nowMs, armedAt_);
+  // Back ends the game only when pressed again within the wait: a stray touch
+  // never ends a fight. Why: docs/BEHAVIOUR.md#input-back-needs-confirming
   if (armed_ && waited > kConfirmMs) armed_ = false;
   if (pad.back && !lastBack_) {
     if (armed_) {

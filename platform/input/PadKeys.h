@@ -40,6 +40,7 @@ class PadKeys {
   // Start went down, i.e. the player asks for a pause.
   bool Update(const PadState& pad, std::int32_t nowMs, KeyTable& keys);
   // The controller is gone: every key it held goes up.
+  // Why: docs/BEHAVIOUR.md#input-focus-loss-releases-keys
   void ReleaseAll(KeyTable& keys);
   // Whether a first press of Back waits for its confirmation.
   bool EndArmed() const { return armed_; }

@@ -24,6 +24,8 @@ void zumBassSounds::PlayRandom(double pVolume, double pPan, double pFrequency, d
 void zumBassSounds::PlaySpecific(std::int32_t pIndex, double pVolume, double pPan,
                                  double pFrequency, double pLoopz) {
   const auto count = static_cast<std::int32_t>(mSounds.size());
+  // Outside 1 to the count (an empty set too) is the index error, not silence.
+  // Why: docs/BEHAVIOUR.md#toolkit-sound-index-error
   if (pIndex < 1 || pIndex > count) {
     throw GameError(kObjectErrorBase + 1, "Index '" + std::to_string(pIndex) +
                                               "' is either below 1 or larger than " +

@@ -66,6 +66,7 @@ void zumSprite3::Refresh(bool pTerminate) {
     if (mSprite == 0 || mBackColor >= 0) DrawRectangle(0, 0, mWidth, mHeight, mBackColor);
   }
   if (mSprite != 0) BuildMask();
+  // Why: docs/BEHAVIOUR.md#gdi-sprite-not-undone
   if (mSprite == 0 && mMask) {
     throw GameError(kFileError, "Can't reverse the sprite process!");
   }
@@ -117,6 +118,7 @@ void zumSprite3::BuildMask() {
   // The mask: 1 becomes white (transparent), 0 black (opaque). The text
   // colours are held black for the two copies, so that a colour left by text
   // drawing can never leak into mask or picture.
+  // Why: docs/BEHAVIOUR.md#gdi-mask-text-colour-black
   gdi::SetBkColor(MaskHDC(), kWhite);
   const gdi::COLORREF maskText = gdi::SetTextColor(MaskHDC(), kBlack);
   gdi::BitBlt(MaskHDC(), 0, 0, mWidth, mHeight, mono.dc(), 0, 0, gdi::SRCCOPY);

@@ -148,6 +148,7 @@ class zumSprite3 {
   std::int32_t NumberY() const { return mNumberY; }
   void NumberY(std::int32_t pNumberY) { mNumberY = pNumberY; }
   // Size of one frame of a sheet; 0 while NumberX or NumberY is not positive.
+  // Why: docs/BEHAVIOUR.md#gdi-shape-rules
   std::int32_t WidthOne() const;
   std::int32_t HeightOne() const;
 

@@ -31,7 +31,7 @@ constexpr PadDirection kPadDirections[] = {
 };
 
 // An axis read 0 to its maximum, as -1 to 1. A device that claims a maximum
-// of 0 reads as centred.
+// of 0 reads as centred. Why: docs/BEHAVIOUR.md#input-joystick-edges
 double Scaled(std::uint32_t position, std::uint32_t maximum) {
   if (maximum == 0) return 0;
   return static_cast<double>(position) / maximum * 2 - 1;
@@ -53,6 +53,8 @@ std::int32_t Moved(std::int32_t coordinate, std::int32_t step) {
 
 }  // namespace
 
+// An object whose opening failed stays dead: False to everything for good.
+// Why: docs/BEHAVIOUR.md#input-joystick-edges
 bool clsJoystick::Initialize(std::int32_t pNumber) {
   if (mDead) return false;
   mDead = true;

@@ -95,7 +95,7 @@ void clsWord::XMLCallBack(const std::string& pTag, const std::string& pText,
   if (pContext.size() < 2 || pContext[1] != "CHARACTERS") return;
   if (pTag == "ASCII") {
     // A code the table has no room for is forgotten, so that the WIDTH after
-    // it cannot land on some other character.
+    // it cannot land on some other character. Why: docs/BEHAVIOUR.md#word-font-edges
     const std::int32_t code = RoundToEven(LeadingNumber(pText));
     mCurrentCode = (code >= kSpace && code <= kLastCode) ? static_cast<std::uint8_t>(code) : 0;
   } else if (pTag == "WIDTH") {
