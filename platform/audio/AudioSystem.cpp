@@ -31,6 +31,7 @@ bool AudioSystem::Start(const std::string& deviceName) {
   {
     // Without a sound card the audio back ends print pages of complaints on
     // stderr; the game reports no sound in its own quiet way instead.
+    // Why: docs/BEHAVIOUR.md#sound-quiet-without-a-card
     const QuietStderr quiet;
     system->mDevice = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   }

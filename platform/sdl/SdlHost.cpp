@@ -25,6 +25,7 @@ constexpr char kTitle[] = "Morrowgate";
 #ifndef MORROWGATE_APP_ID
 #define MORROWGATE_APP_ID "morrowgate"
 #endif
+// Why: docs/BEHAVIOUR.md#window-in-task-bar
 // The window's class on X11 and its application id on Wayland: the desktop
 // entry of the same name gives the window its name and icon in task switchers.
 constexpr char kWindowClass[] = MORROWGATE_APP_ID;
@@ -37,6 +38,7 @@ constexpr int kPausedPumpMs = 250;
 constexpr char kPausedTitle[] = "Morrowgate (Paused)";
 constexpr std::uint32_t kScreenshotNoticeMs = 2000;
 
+// Why: docs/BEHAVIOUR.md#window-no-display
 constexpr char kNeedDisplay[] =
     ": Morrowgate needs a graphical display; set DISPLAY, or run it on a virtual one with "
     "`xvfb-run ./morrowgate`";
@@ -211,6 +213,7 @@ void SdlHost::DoEvents() {
 }
 
 void SdlHost::PauseWhileInactive() {
+  // Why: docs/BEHAVIOUR.md#window-pause-leaves-time-out
   // No frames run here: the keys went up when the focus went, the game's
   // state stands still, and the thread sleeps in the window system's queue.
   // The game's date-time leaves the pause out, so that timed captions go on
@@ -288,6 +291,7 @@ void SdlHost::Handle(const SDL_Event& event) {
       const SDL_Keysym& key = event.key.keysym;
       const bool repeat = event.key.repeat != 0;
       // Without a window manager nobody else turns Alt+F4 into a close.
+      // Why: docs/BEHAVIOUR.md#window-alt-f4-without-wm
       if (key.sym == SDLK_F4 && (key.mod & KMOD_ALT) && !repeat) RequestClose();
       if (const std::uint8_t code = keyMap_.VirtualKey(key.scancode)) Keys().Press(code, repeat);
       break;

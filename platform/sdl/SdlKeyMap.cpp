@@ -16,6 +16,8 @@ namespace platform {
 
 namespace {
 
+// Keys by their place on the keyboard, whatever its layout prints on them.
+// Why: docs/BEHAVIOUR.md#input-keys-by-place
 struct KeyPair {
   SDL_Scancode place;
   std::uint8_t code;
@@ -225,6 +227,8 @@ void SdlKeyMap::Apply(const std::string& text, const std::string& fileName,
     if (line.empty()) continue;
     const auto equals = line.find('=');
     if (equals == std::string::npos) {
+      // A bad line is told and skipped; the rest still counts.
+      // Why: docs/BEHAVIOUR.md#input-keys-ini-bad-lines
       said.Add(number, "'" + FileMessages::Quote(line) + "' is not of the form action = key");
       continue;
     }
@@ -287,6 +291,7 @@ void SdlKeyMap::Apply(const std::string& text, const std::string& fileName,
     }
   }
   // Told after the count of bad lines, so that no number of them hides it.
+  // Why: docs/BEHAVIOUR.md#input-keys-given-twice
   said.Finish();
   std::string taken;
   for (int place = 0; place < kPlaces; ++place) {

@@ -93,6 +93,7 @@ bool SdlPresenter::Create(const Options& options, const char* title, std::string
   windowedWidth_ = width;
   windowedHeight_ = height;
   windowedX_ = windowedY_ = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display_));
+  // A plain window with a task-bar entry. Why: docs/BEHAVIOUR.md#window-in-task-bar
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   int x = windowedX_, y = windowedY_;
   SDL_Rect bounds{};
@@ -167,6 +168,7 @@ bool SdlPresenter::Create(const Options& options, const char* title, std::string
 }
 
 bool SdlPresenter::ChooseRenderer(std::string* path) {
+  // Why: docs/BEHAVIOUR.md#window-surface-without-gpu
   // Nearest-neighbour scaling keeps every game pixel a sharp block (the view
   // alone is smoothed when it must be shown smaller), and the window surface must never be a
   // renderer in disguise: that is the path taken when renderers are slow.
@@ -491,6 +493,8 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
 }
 
 void SdlPresenter::ShowPaused(bool paused) {
+  // Drawn onto the window only, never into the view or a screenshot.
+  // Why: docs/BEHAVIOUR.md#window-captions-only-on-the-window
   paused_ = paused;
   wholeFrame_ = true;
 }
