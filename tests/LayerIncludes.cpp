@@ -108,6 +108,28 @@ const std::set<std::string, std::less<>> kStandardHeaders = {"algorithm",
                                                              "vector",
                                                              "version"};
 
+// Headers that one folder of the lowest layer alone may include, so that each
+// library's and each operating system's own calls stay in one place and a
+// port rewrites that folder: a header is matched by how its name begins.
+struct Confinement {
+  const char* headerStart;
+  const char* folder;  // under the lowest layer
+};
+constexpr Confinement kConfinements[] = {
+    {"SDL", "sdl"},         {"unistd.h", "posix"}, {"signal.h", "posix"},
+    {"fcntl.h", "posix"},   {"pwd.h", "posix"},    {"sys/", "posix"},
+    {"X11/", "posix"},      {"fontconfig/", "posix"},
+};
+
+// The folder that alone may include header, or null when any file of the
+// lowest layer may.
+const Confinement* ConfinementOf(const std::string& header) {
+  for (const Confinement& confinement : kConfinements) {
+    if (header.rfind(confinement.headerStart, 0) == 0) return &confinement;
+  }
+  return nullptr;
+}
+
 bool IsSource(const fs::path& file) {
   const std::string extension = file.extension().string();
   return extension == ".h" || extension == ".hpp" || extension == ".cpp" || extension == ".cc";
@@ -163,6 +185,12 @@ std::vector<std::string> LayerIncludes::Check(const fs::path& root,
           if (rank > 0 && !kStandardHeaders.contains(included)) {
             problems.push_back(where + "<" + included + "> is not a C++ standard header; only " +
                                layers.front() + "/ includes other libraries and the system's");
+          } else if (const Confinement* confinement = ConfinementOf(included); rank == 0 &&
+                     confinement != nullptr) {
+            const std::string folder = layer + "/" + confinement->folder + "/";
+            if (name.rfind(folder, 0) != 0) {
+              problems.push_back(where + "<" + included + "> is included only under " + folder);
+            }
           }
           continue;
         }

@@ -1,7 +1,9 @@
 #pragma once
 // The rule that keeps the code's layers apart: a file includes only headers of
 // its own layer or of a layer below it, and only the lowest layer includes
-// headers from outside the C++ standard library. The order of the layers is
+// headers from outside the C++ standard library, each library's and each
+// operating system's own headers only in its folder there (SDL in sdl/; POSIX,
+// X11 and fontconfig in posix/). The order of the layers is
 // the "Layers: a < b < c" line of docs/ARCHITECTURE.md, lowest first.
 
 #include <filesystem>

@@ -38,7 +38,18 @@ using LayerIncludesRulesTest = ScratchFolderTest;
 TEST_F(LayerIncludesRulesTest, FindsEveryIncludeThatBreaksTheOrder) {
   const std::vector<std::pair<std::string, std::string>> files = {
       {"docs/ARCHITECTURE.md", "# Map\n\nLayers: low < mid < top\n"},
-      {"low/Raw.h", "#include <SDL.h>\n#include <unistd.h>\n"},  // the lowest may
+      {"low/Raw.h", "#include <gif_lib.h>\n#include <AL/al.h>\n"},  // the lowest may
+      // ...but each library's and system's own headers only in their folder.
+      {"low/sdl/Window.cpp", "#include <SDL.h>\n#include <SDL_image.h>\n"},
+      {"low/posix/Files.cpp",
+       "#include <unistd.h>\n#include <sys/stat.h>\n#include <X11/Xlib.h>\n"
+       "#include <fontconfig/fontconfig.h>\n#include <signal.h>\n"},
+      {"low/picture/Decode.cpp", "#include <SDL_image.h>\n#include <SDL2/SDL.h>\n"},
+      {"low/files/Read.cpp",
+       "#include <fcntl.h>\n#include <sys/stat.h>\n#include <unistd.h>\n#include <pwd.h>\n"},
+      {"low/time/Clock.cpp", "#include <signal.h>\n"},
+      {"low/gdi/Fonts.cpp", "#include <fontconfig/fontconfig.h>\n#include <ft2build.h>\n"},
+      {"low/sdl/Host.cpp", "#include <X11/Xlib.h>\n"},
       {"low/Raw.cpp", "#include \"low/Raw.h\"\n#include \"mid/Uses.h\"\n"},
       {"mid/Uses.h",
        "#pragma once\n#include <vector>\n#include \"low/Raw.h\"\n#include \"mid/Other.h\"\n"
@@ -59,6 +70,15 @@ TEST_F(LayerIncludesRulesTest, FindsEveryIncludeThatBreaksTheOrder) {
   EXPECT_EQ(Lines(LayerIncludes::Check(folder_, layers)),
             Lines({
                 "low/Raw.cpp:2: \"mid/Uses.h\" is in mid, above low",
+                "low/files/Read.cpp:1: <fcntl.h> is included only under low/posix/",
+                "low/files/Read.cpp:2: <sys/stat.h> is included only under low/posix/",
+                "low/files/Read.cpp:3: <unistd.h> is included only under low/posix/",
+                "low/files/Read.cpp:4: <pwd.h> is included only under low/posix/",
+                "low/gdi/Fonts.cpp:1: <fontconfig/fontconfig.h> is included only under low/posix/",
+                "low/picture/Decode.cpp:1: <SDL_image.h> is included only under low/sdl/",
+                "low/picture/Decode.cpp:2: <SDL2/SDL.h> is included only under low/sdl/",
+                "low/sdl/Host.cpp:1: <X11/Xlib.h> is included only under low/posix/",
+                "low/time/Clock.cpp:1: <signal.h> is included only under low/posix/",
                 "mid/Posix.cpp:1: <unistd.h> is not a C++ standard header; only low/ includes "
                 "other libraries and the system's",
                 "mid/Up.cpp:3: \"top/Main.h\" is in top, above mid",
