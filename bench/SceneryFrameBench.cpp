@@ -19,8 +19,8 @@
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
-#include "platform/host/Host.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/host/Host.h"
 #include "shell/modMain.h"
 #include "toolkit/graphics/zumSprite3.h"
 

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/host/Host.h"
 #include "platform/picture/PictureFile.h"
-#include "platform/gdi/Gdi.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "fuzz/FuzzWorld.h"
-#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/picture/PictureFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = FuzzWorld::Get().Write("input.pic", data, size);

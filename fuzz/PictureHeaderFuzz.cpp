@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "fuzz/FuzzWorld.h"
-#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/picture/PictureFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const platform::PictureHeader header = platform::ReadPictureHeader(data, size);

@@ -6,8 +6,8 @@
 
 #include "base/GameError.h"
 #include "fuzz/FuzzWorld.h"
-#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/picture/PictureFile.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/graphics/zumSprites3.h"
 

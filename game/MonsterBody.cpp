@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/picture/PictureFile.h"
 #include "platform/gdi/GdiHandles.h"
+#include "platform/picture/PictureFile.h"
 
 MonsterBody::MonsterBody(std::int32_t pWidth, std::int32_t pHeight,
                          std::vector<std::int32_t> pPixels)

@@ -6,9 +6,9 @@
 #include "base/Numbers.h"
 #include "game/MonsterCheck.h"
 #include "game/modGlobals.h"
-#include "platform/picture/PngFile.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/MemoryDC.h"
+#include "platform/picture/PngFile.h"
 
 namespace {
 

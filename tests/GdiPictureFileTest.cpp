@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture/PictureFile.h"
 #include "platform/gdi/BitmapBudget.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/picture/PictureFile.h"
 #include "tests/ScratchFolderTest.h"
 #include "tools/PaintedFile.h"
 

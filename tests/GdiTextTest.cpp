@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/FormFont.h"
 #include "platform/gdi/FontCache.h"
+#include "platform/gdi/FormFont.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GlyphFace.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/picture/PictureFile.h"
 #include "tests/ScratchFolderTest.h"
 
 namespace {

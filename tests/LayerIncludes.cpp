@@ -116,9 +116,8 @@ struct Confinement {
   const char* folder;  // under the lowest layer
 };
 constexpr Confinement kConfinements[] = {
-    {"SDL", "sdl"},         {"unistd.h", "posix"}, {"signal.h", "posix"},
-    {"fcntl.h", "posix"},   {"pwd.h", "posix"},    {"sys/", "posix"},
-    {"X11/", "posix"},      {"fontconfig/", "posix"},
+    {"SDL", "sdl"},     {"unistd.h", "posix"}, {"signal.h", "posix"}, {"fcntl.h", "posix"},
+    {"pwd.h", "posix"}, {"sys/", "posix"},     {"X11/", "posix"},     {"fontconfig/", "posix"},
 };
 
 // The folder that alone may include header, or null when any file of the
@@ -185,8 +184,8 @@ std::vector<std::string> LayerIncludes::Check(const fs::path& root,
           if (rank > 0 && !kStandardHeaders.contains(included)) {
             problems.push_back(where + "<" + included + "> is not a C++ standard header; only " +
                                layers.front() + "/ includes other libraries and the system's");
-          } else if (const Confinement* confinement = ConfinementOf(included); rank == 0 &&
-                     confinement != nullptr) {
+          } else if (const Confinement* confinement = ConfinementOf(included);
+                     rank == 0 && confinement != nullptr) {
             const std::string folder = layer + "/" + confinement->folder + "/";
             if (name.rfind(folder, 0) != 0) {
               problems.push_back(where + "<" + included + "> is included only under " + folder);

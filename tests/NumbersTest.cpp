@@ -12,9 +12,15 @@ TEST(NumbersTest, RoundToEvenTakesHalvesToTheEvenNeighbour) {
   const struct {
     double value;
     std::int32_t expected;
-  } cases[] = {{2.5, 2},    {3.5, 4},   {-2.5, -2},    {-3.5, -4},  {0.49999, 0},
-               {7.0, 7},    {1e12, std::numeric_limits<std::int32_t>::max()},
-               {-1e12, std::numeric_limits<std::int32_t>::min()}, {NAN, 0}};
+  } cases[] = {{2.5, 2},
+               {3.5, 4},
+               {-2.5, -2},
+               {-3.5, -4},
+               {0.49999, 0},
+               {7.0, 7},
+               {1e12, std::numeric_limits<std::int32_t>::max()},
+               {-1e12, std::numeric_limits<std::int32_t>::min()},
+               {NAN, 0}};
   for (const auto& c : cases) EXPECT_EQ(RoundToEven(c.value), c.expected) << c.value;
 }
 

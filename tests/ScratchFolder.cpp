@@ -38,11 +38,10 @@ ScratchFolder::ScratchFolder() {
   path_ = name.data();
   // Open to read like any folder a test makes: some tests run a piece as
   // another user, who must reach the files inside.
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all |
-                                          std::filesystem::perms::group_read |
-                                          std::filesystem::perms::group_exec |
-                                          std::filesystem::perms::others_read |
-                                          std::filesystem::perms::others_exec);
+  std::filesystem::permissions(
+      path_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                 std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                 std::filesystem::perms::others_exec);
 }
 
 ScratchFolder::~ScratchFolder() {

@@ -14,8 +14,8 @@
 
 #include "base/GameError.h"
 #include "base/Numbers.h"
-#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/picture/PictureFile.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/text/clsWord.h"
 

@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "platform/picture/PictureFile.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiHandles.h"
+#include "platform/picture/PictureFile.h"
 
 bool WritePaintedGif(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
                      const PixelPainter& paint, std::string* message) {

@@ -91,8 +91,8 @@ struct LogFont {
 
 // The raw pixels of a bitmap, for the host that presents the view and for
 // tight loops of this layer. Writing through the view is allowed: asking for
-// it counts as a write (caches built from the pixels are dropped). Colour bitmaps: one COLORREF per pixel.
-// Monochrome bitmaps: one byte per pixel, 0 or 1.
+// it counts as a write (caches built from the pixels are dropped). Colour bitmaps: one COLORREF per
+// pixel. Monochrome bitmaps: one byte per pixel, 0 or 1.
 struct PixelView {
   void* data = nullptr;
   std::int32_t width = 0;

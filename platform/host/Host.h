@@ -51,9 +51,7 @@ class Host {
   // Sleeps until the clock is about to read wakeTime. A host whose timer can
   // aim at a moment does so; the plain one reads the clock and sleeps the
   // difference.
-  virtual void SleepUntil(std::int32_t wakeTime) {
-    Sleep(WrapSub(wakeTime, TimeGetTime()));
-  }
+  virtual void SleepUntil(std::int32_t wakeTime) { Sleep(WrapSub(wakeTime, TimeGetTime())); }
   // Milliseconds before a deadline at which the frame wait stops sleeping and
   // spins on the clock: what this host's sleep cannot be trusted to hit.
   virtual std::int32_t FrameSpinMargin() const { return 5; }

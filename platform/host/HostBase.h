@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/Host.h"
-#include "platform/input/KeyTable.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/MemoryDC.h"
+#include "platform/host/Host.h"
+#include "platform/input/KeyTable.h"
 
 namespace platform {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/host/HostBase.h"
-#include "platform/time/PreciseClock.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlPresenter.h"
+#include "platform/time/PreciseClock.h"
 
 union SDL_Event;
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/host/HostBase.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/host/HostBase.h"
 
 struct SDL_Window;
 

@@ -5,8 +5,8 @@
 
 #include "base/Numbers.h"
 #include "base/RunSwitches.h"
-#include "platform/host/Host.h"
 #include "platform/audio/Audio.h"
+#include "platform/host/Host.h"
 #include "platform/resources/Resources.h"
 
 namespace audio = platform::audio;

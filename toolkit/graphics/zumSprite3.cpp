@@ -5,8 +5,8 @@
 #include "base/GameError.h"
 #include "base/Numbers.h"
 #include "platform/gdi/FormFont.h"
-#include "platform/picture/PictureFile.h"
 #include "platform/gdi/GdiHandles.h"
+#include "platform/picture/PictureFile.h"
 #include "toolkit/graphics/modGraphic.h"
 
 namespace {

@@ -26,7 +26,9 @@ void clsKeyboard::Check() {
   platform::CurrentHost().GetKeyboardState(mKeyState);
 }
 
-bool clsKeyboard::KeyHold(std::uint8_t pKeyCode) const { return (mKeyState[pKeyCode] & kDownBit) != 0; }
+bool clsKeyboard::KeyHold(std::uint8_t pKeyCode) const {
+  return (mKeyState[pKeyCode] & kDownBit) != 0;
+}
 
 bool clsKeyboard::KeyDown(std::uint8_t pKeyCode) const {
   return mKeyState[pKeyCode] != mLastKeyState[pKeyCode] && (mKeyState[pKeyCode] & kDownBit) != 0;
