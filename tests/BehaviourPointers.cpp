@@ -6,28 +6,9 @@
 #include <regex>
 #include <system_error>
 
+#include "tests/SourceTree.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-bool IsSource(const fs::path& file) {
-  const std::string extension = file.extension().string();
-  return extension == ".h" || extension == ".hpp" || extension == ".cpp" || extension == ".cc";
-}
-
-// The source files under a folder, in path order so reports are stable.
-std::vector<fs::path> SourcesOf(const fs::path& folder) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
-       it.increment(error)) {
-    if (it->is_regular_file(error) && IsSource(it->path())) files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-}  // namespace
 
 BehaviourPointers::Entries BehaviourPointers::ReadEntries(const fs::path& behaviourFile) {
   Entries entries;
@@ -57,7 +38,7 @@ std::vector<std::string> BehaviourPointers::Check(const fs::path& root,
   std::set<std::string> pointedTo;
   std::vector<std::string> stale;
   for (const std::string& folder : folders) {
-    for (const fs::path& file : SourcesOf(root / folder)) {
+    for (const fs::path& file : source_tree::SourcesUnder(root / folder)) {
       const std::string name = fs::relative(file, root).generic_string();
       std::ifstream in(file);
       std::string line;

@@ -8,16 +8,12 @@
 #include "tests/BehaviourPointers.h"
 #include "tests/LayerIncludes.h"
 #include "tests/ScratchFolderTest.h"
+#include "tests/SourceTree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
+using source_tree::JoinLines;
 
 }  // namespace
 
@@ -31,7 +27,7 @@ TEST(BehaviourPointersTest, EveryKeptEntryIsPointedToFromTheCodeAndEveryPointerH
   ASSERT_FALSE(folders.empty()) << "docs/ARCHITECTURE.md needs its \"Layers:\" line";
   folders.push_back("tools");
   const std::vector<std::string> problems = BehaviourPointers::Check(root, folders, entries);
-  EXPECT_TRUE(problems.empty()) << Lines(problems);
+  EXPECT_TRUE(problems.empty()) << JoinLines(problems);
 }
 
 using BehaviourPointersRulesTest = ScratchFolderTest;
@@ -66,8 +62,8 @@ TEST_F(BehaviourPointersRulesTest, NamesKeptEntriesWithoutAPointerAndPointersWit
       BehaviourPointers::ReadEntries(folder_ / "BEHAVIOUR.md");
   EXPECT_EQ(entries.kept, (std::vector<std::string>{"kept-pointed", "kept-twice", "kept-missing"}));
   EXPECT_EQ(entries.all.size(), 4u);
-  EXPECT_EQ(Lines(BehaviourPointers::Check(folder_, {"low", "tools"}, entries)),
-            Lines({
+  EXPECT_EQ(JoinLines(BehaviourPointers::Check(folder_, {"low", "tools"}, entries)),
+            JoinLines({
                 "#kept-missing: a Kept entry that no \"// Why: docs/BEHAVIOUR.md#kept-missing\" "
                 "in the code points to",
                 "low/deep/B.h:2: docs/BEHAVIOUR.md#gone names no entry of docs/BEHAVIOUR.md",

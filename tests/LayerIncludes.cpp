@@ -6,6 +6,8 @@
 #include <set>
 #include <system_error>
 
+#include "tests/SourceTree.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -129,23 +131,6 @@ const Confinement* ConfinementOf(const std::string& header) {
   return nullptr;
 }
 
-bool IsSource(const fs::path& file) {
-  const std::string extension = file.extension().string();
-  return extension == ".h" || extension == ".hpp" || extension == ".cpp" || extension == ".cc";
-}
-
-// The source files of one layer folder, in path order so reports are stable.
-std::vector<fs::path> SourcesOf(const fs::path& folder) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
-       it.increment(error)) {
-    if (it->is_regular_file(error) && IsSource(it->path())) files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 }  // namespace
 
 std::vector<std::string> LayerIncludes::ReadOrder(const fs::path& architectureFile) {
@@ -171,7 +156,7 @@ std::vector<std::string> LayerIncludes::Check(const fs::path& root,
   std::vector<std::string> problems;
   for (std::size_t rank = 0; rank < layers.size(); ++rank) {
     const std::string& layer = layers[rank];
-    for (const fs::path& file : SourcesOf(root / layer)) {
+    for (const fs::path& file : source_tree::SourcesUnder(root / layer)) {
       const std::string name = fs::relative(file, root).generic_string();
       std::ifstream in(file);
       std::string line;

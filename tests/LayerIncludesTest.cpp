@@ -7,16 +7,12 @@
 
 #include "tests/LayerIncludes.h"
 #include "tests/ScratchFolderTest.h"
+#include "tests/SourceTree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
+using source_tree::JoinLines;
 
 }  // namespace
 
@@ -29,7 +25,7 @@ TEST(LayerIncludesTest, EveryIncludeOfTheGameStaysInItsLayerOrGoesDown) {
     EXPECT_TRUE(fs::is_directory(root / layer)) << "no folder for the layer " << layer;
   }
   const std::vector<std::string> problems = LayerIncludes::Check(root, layers);
-  EXPECT_TRUE(problems.empty()) << Lines(problems);
+  EXPECT_TRUE(problems.empty()) << JoinLines(problems);
 }
 
 using LayerIncludesRulesTest = ScratchFolderTest;
@@ -67,8 +63,8 @@ TEST_F(LayerIncludesRulesTest, FindsEveryIncludeThatBreaksTheOrder) {
   const std::vector<std::string> layers =
       LayerIncludes::ReadOrder(folder_ / "docs/ARCHITECTURE.md");
   ASSERT_EQ(layers, (std::vector<std::string>{"low", "mid", "top"}));
-  EXPECT_EQ(Lines(LayerIncludes::Check(folder_, layers)),
-            Lines({
+  EXPECT_EQ(JoinLines(LayerIncludes::Check(folder_, layers)),
+            JoinLines({
                 "low/Raw.cpp:2: \"mid/Uses.h\" is in mid, above low",
                 "low/files/Read.cpp:1: <fcntl.h> is included only under low/posix/",
                 "low/files/Read.cpp:2: <sys/stat.h> is included only under low/posix/",
