@@ -47,6 +47,16 @@ bool Describe(FcPattern* best, std::int32_t weight, bool italic, FoundFace* face
   return true;
 }
 
+// fontconfig's best face for the request, which it takes; null when none.
+FcPattern* BestMatch(FcConfig* config, FcPattern* request) {
+  FcConfigSubstitute(config, request, FcMatchPattern);
+  FcDefaultSubstitute(request);
+  FcResult result = FcResultNoMatch;
+  FcPattern* best = FcFontMatch(config, request, &result);
+  FcPatternDestroy(request);
+  return best;
+}
+
 }  // namespace
 
 FontFinder::FontFinder() : system_(std::make_unique<System>()) {
@@ -61,11 +71,7 @@ bool FontFinder::Find(const std::string& family, std::int32_t weight, bool itali
                       FoundFace* face) {
   FcPattern* pattern = Request(family, weight, italic);
   if (!pattern) return false;
-  FcConfigSubstitute(system_->config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* best = FcFontMatch(system_->config, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* best = BestMatch(system_->config, pattern);
   if (!best) return false;
   const bool found = Describe(best, weight, italic, face);
   FcPatternDestroy(best);
@@ -85,11 +91,7 @@ bool FontFinder::FindWith(const std::string& family, std::int32_t weight, bool i
   FcCharSetAddChar(wanted, codePoint);
   FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
   FcCharSetDestroy(wanted);
-  FcConfigSubstitute(system_->config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* best = FcFontMatch(system_->config, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* best = BestMatch(system_->config, pattern);
   if (!best) return false;
   FcCharSet* covered = nullptr;
   const bool found = FcPatternGetCharSet(best, FC_CHARSET, 0, &covered) == FcResultMatch &&
