@@ -9,6 +9,9 @@
 // games replay bit for bit only with this exact value (full precision differs
 // in the last bits). Why: docs/BEHAVIOUR.md#monster-pi-digits
 inline constexpr double kFullTurn = 6.28318530717958;
+// Half a turn, pi, cut the same way; also what text angles in radians are
+// turned into degrees by.
+inline constexpr double kHalfTurn = 3.14159265358979;
 
 // Int: the largest whole number not above the value.
 double Int(double value);

@@ -32,9 +32,8 @@ constexpr double kWalkEdge = 1000;
 constexpr double kSinkDepth = 100;
 constexpr double kThudFall = 0.1;  // slower touch-downs (standing, walking) make no thud
 
-// Pi cut to 14 decimals, as kFullTurn is: replays rely on it.
+// Multiples of kHalfTurn, cut as it is: replays rely on it.
 // Why: docs/BEHAVIOUR.md#monster-pi-digits
-constexpr double kHalfTurn = 3.14159265358979;
 constexpr double kHalfCycle = 392.6990816987238;
 constexpr double kFullCycle = 785.3981633974475;
 

@@ -33,7 +33,8 @@ TEST(NumbersTest, IntIsTheFloor) {
 // Recorded games replay only with the full turn the monster's half turn
 // doubles to, which is short of 2 pi in its last bits.
 TEST(NumbersTest, FullTurnIsTwiceTheShortPiNotTwoPiInFull) {
-  EXPECT_EQ(kFullTurn, 2 * 3.14159265358979);
+  EXPECT_NE(kHalfTurn, std::numbers::pi);
+  EXPECT_EQ(kFullTurn, 2 * kHalfTurn);
   EXPECT_NE(kFullTurn, 2 * std::numbers::pi);
 }
 

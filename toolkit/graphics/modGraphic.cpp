@@ -36,7 +36,7 @@ void DrawTextDC(gdi::HDC pHDC, const std::string& pText, const std::string& pFon
   if (pFontWidth > 0) font.width = pFontWidth;
   if (pFontHeight > 0) font.height = pFontHeight;
   if (pAngle > 0) {
-    font.escapement = RoundToEven(pAngle * 180 / 3.14159265358979 * 10);
+    font.escapement = RoundToEven(pAngle * 180 / kHalfTurn * 10);
     font.orientation = font.escapement;
   }
   gdi::Rect rect{pLeft, pTop, pRight > 0 ? pRight : pLeft + pWidth,

@@ -253,7 +253,7 @@ void zumSprite3::DrawText(const std::string& pText, std::int32_t pLeft, std::int
   if (pFontWidth > 0) font.width = pFontWidth;
   if (pFontHeight > 0) font.height = pFontHeight;
   if (pFontAngle > 0) {
-    font.escapement = RoundToEven(pFontAngle * 180 / 3.14159265358979 * 10);
+    font.escapement = RoundToEven(pFontAngle * 180 / kHalfTurn * 10);
     font.orientation = font.escapement;
   }
   const gdi::Rect rect{pLeft, pTop, pRight > 0 ? pRight : mWidth - pLeft,
