@@ -112,14 +112,26 @@ const std::set<std::string, std::less<>> kStandardHeaders = {"algorithm",
 
 // Headers that one folder of the lowest layer alone may include, so that each
 // library's and each operating system's own calls stay in one place and a
-// port rewrites that folder: a header is matched by how its name begins.
+// port rewrites that folder: a header is matched by how its name begins. (io.h
+// is the C runtime's on Windows alone.)
 struct Confinement {
   const char* headerStart;
   const char* folder;  // under the lowest layer
 };
 constexpr Confinement kConfinements[] = {
-    {"SDL", "sdl"},     {"unistd.h", "posix"}, {"signal.h", "posix"}, {"fcntl.h", "posix"},
-    {"pwd.h", "posix"}, {"sys/", "posix"},     {"X11/", "posix"},     {"fontconfig/", "posix"},
+    {"SDL", "sdl"},
+    {"unistd.h", "posix"},
+    {"signal.h", "posix"},
+    {"fcntl.h", "posix"},
+    {"pwd.h", "posix"},
+    {"sys/", "posix"},
+    {"X11/", "posix"},
+    {"fontconfig/", "posix"},
+    {"windows.h", "windows"},
+    {"shlobj.h", "windows"},
+    {"knownfolders.h", "windows"},
+    {"mmsystem.h", "windows"},
+    {"io.h", "windows"},
 };
 
 // The folder that alone may include header, or null when any file of the

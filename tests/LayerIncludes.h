@@ -3,7 +3,7 @@
 // its own layer or of a layer below it, and only the lowest layer includes
 // headers from outside the C++ standard library, each library's and each
 // operating system's own headers only in its folder there (SDL in sdl/; POSIX,
-// X11 and fontconfig in posix/). The order of the layers is
+// X11 and fontconfig in posix/; Win32 in windows/). The order of the layers is
 // the "Layers: a < b < c" line of docs/ARCHITECTURE.md, lowest first.
 
 #include <filesystem>

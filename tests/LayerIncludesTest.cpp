@@ -40,10 +40,15 @@ TEST_F(LayerIncludesRulesTest, FindsEveryIncludeThatBreaksTheOrder) {
       {"low/posix/Files.cpp",
        "#include <unistd.h>\n#include <sys/stat.h>\n#include <X11/Xlib.h>\n"
        "#include <fontconfig/fontconfig.h>\n#include <signal.h>\n"},
+      {"low/windows/Files.cpp",
+       "#include <windows.h>\n#include <knownfolders.h>\n#include <shlobj.h>\n#include <io.h>\n"
+       "#include <mmsystem.h>\n#include <iostream>\n"},
       {"low/picture/Decode.cpp", "#include <SDL_image.h>\n#include <SDL2/SDL.h>\n"},
       {"low/files/Read.cpp",
        "#include <fcntl.h>\n#include <sys/stat.h>\n#include <unistd.h>\n#include <pwd.h>\n"},
       {"low/time/Clock.cpp", "#include <signal.h>\n"},
+      {"low/time/Timer.cpp", "#include <windows.h>\n#include <mmsystem.h>\n"},
+      {"low/posix/Home.cpp", "#include <pwd.h>\n#include <shlobj.h>\n#include <io.h>\n"},
       {"low/gdi/Fonts.cpp", "#include <fontconfig/fontconfig.h>\n#include <ft2build.h>\n"},
       {"low/sdl/Host.cpp", "#include <X11/Xlib.h>\n"},
       {"low/Raw.cpp", "#include \"low/Raw.h\"\n#include \"mid/Uses.h\"\n"},
@@ -73,8 +78,12 @@ TEST_F(LayerIncludesRulesTest, FindsEveryIncludeThatBreaksTheOrder) {
                 "low/gdi/Fonts.cpp:1: <fontconfig/fontconfig.h> is included only under low/posix/",
                 "low/picture/Decode.cpp:1: <SDL_image.h> is included only under low/sdl/",
                 "low/picture/Decode.cpp:2: <SDL2/SDL.h> is included only under low/sdl/",
+                "low/posix/Home.cpp:2: <shlobj.h> is included only under low/windows/",
+                "low/posix/Home.cpp:3: <io.h> is included only under low/windows/",
                 "low/sdl/Host.cpp:1: <X11/Xlib.h> is included only under low/posix/",
                 "low/time/Clock.cpp:1: <signal.h> is included only under low/posix/",
+                "low/time/Timer.cpp:1: <windows.h> is included only under low/windows/",
+                "low/time/Timer.cpp:2: <mmsystem.h> is included only under low/windows/",
                 "mid/Posix.cpp:1: <unistd.h> is not a C++ standard header; only low/ includes "
                 "other libraries and the system's",
                 "mid/Up.cpp:3: \"top/Main.h\" is in top, above mid",
