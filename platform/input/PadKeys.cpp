@@ -1,6 +1,7 @@
 #include "platform/input/PadKeys.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/input/VirtualKeys.h"
 #include "platform/time/TickMath.h"
@@ -12,7 +13,7 @@ namespace {
 constexpr double kFullThrow = 32767.0;
 // Off the stick's axis by less than 67.5 degrees presses that direction, so
 // the eight directions each get a slice of 45 degrees.
-const double kDiagonalShare = std::sin(M_PI / 8);
+const double kDiagonalShare = std::sin(std::numbers::pi / 8);
 
 }  // namespace
 
