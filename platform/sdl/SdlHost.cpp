@@ -15,6 +15,7 @@
 #include "platform/input/VirtualKeys.h"
 #include "platform/sdl/SdlMessageScreen.h"
 #include "platform/time/DayLength.h"
+#include "platform/time/LocalTime.h"
 
 namespace platform {
 
@@ -155,9 +156,8 @@ double SdlHost::Now() {
   const auto sinceEpoch =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(sinceEpoch / 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const double localMs = static_cast<double>(sinceEpoch) + local.tm_gmtoff * 1000.0;
+  const double localMs =
+      static_cast<double>(sinceEpoch) + local_time::At(seconds).secondsAheadOfUtc * 1000.0;
   return kUnixEpochDays + localMs / kMillisecondsPerDay - pausedDays_;
 }
 
@@ -353,8 +353,7 @@ void SdlHost::SaveScreenshot() {
     return;
   }
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = local_time::At(now).calendar;
   const std::string path =
       ScreenshotPath(folder.empty() ? "." : folder, local.tm_year + 1900, local.tm_mon + 1,
                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
