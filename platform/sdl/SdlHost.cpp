@@ -84,6 +84,9 @@ bool SdlHost::Open(const Options& options, std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+#ifndef _WIN32
+  // Windows always has its desktop, and no X11 or Wayland: it keeps SDL's
+  // own choice of driver.
   if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !wanted) {
     *error = std::string("cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY is set)") +
              kNeedDisplay;
@@ -94,6 +97,7 @@ bool SdlHost::Open(const Options& options, std::string* error) {
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
   // With only an X display about, ask for X11 alone: probing Wayland adds noise.
   if (!wanted && !SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     *error = NoDisplayMessage("cannot open a display");
     return false;
