@@ -37,7 +37,7 @@ int Make(const std::string& base) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-      std::fprintf(stderr, "MakeBitmapFont: cannot make folder '%s': %s\n", folder.c_str(),
+      std::fprintf(stderr, "MakeBitmapFont: cannot make folder '%s': %s\n", folder.string().c_str(),
                    error.message().c_str());
       return 1;
     }
