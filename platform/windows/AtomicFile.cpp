@@ -324,12 +324,4 @@ bool AtomicFile::Commit(std::string* problem) {
   return true;
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* problem,
-                           WhenNoNewFile whenNoNewFile) {
-  AtomicFile file;
-  if (!file.Open(path, problem, whenNoNewFile)) return false;
-  file.Write(bytes);
-  return file.Commit(problem);
-}
-
 }  // namespace platform
