@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -25,10 +25,14 @@ struct DecodedPicture {
   std::string reason;
   std::int32_t width = 0;
   std::int32_t height = 0;
-  // width x height pixels, row after row with no gap, each 0xAABBGGRR: red
-  // in the low byte, alpha in the top one (0 clear, 255 opaque). Pixels the
-  // file marks transparent by a colour key have alpha 0.
-  std::vector<std::uint32_t> pixels;
+  // width x height pixels, rows strideBytes apart, each 0xAABBGGRR: red in
+  // the low byte, alpha in the top one (0 clear, 255 opaque). Pixels the file
+  // marks transparent by a colour key have alpha 0. They are the decoder's
+  // own buffer, read where it lies rather than copied, and stay as long as
+  // owner does.
+  const std::uint32_t* pixels = nullptr;
+  std::int32_t strideBytes = 0;
+  std::shared_ptr<const void> owner;
 };
 
 // Decodes a PNG, BMP, JPEG or WebP picture. One decoded to more than

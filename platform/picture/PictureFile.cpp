@@ -208,7 +208,9 @@ LoadedPicture DecodeWithCodec(const std::string& path, const unsigned char* data
   const gdi::PixelView view = gdi::GetBitmapPixels(bitmap.get());
   const std::size_t width = static_cast<std::size_t>(decoded.width);
   for (std::int32_t y = 0; y < decoded.height; ++y) {
-    const std::uint32_t* from = decoded.pixels.data() + static_cast<std::size_t>(y) * width;
+    const auto* from = reinterpret_cast<const std::uint32_t*>(
+        reinterpret_cast<const std::uint8_t*>(decoded.pixels) +
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(decoded.strideBytes));
     auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(view.data) +
                                                 static_cast<std::size_t>(y) * view.strideBytes);
     for (std::size_t x = 0; x < width; ++x) {

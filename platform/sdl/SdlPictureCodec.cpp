@@ -3,7 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
-#include <new>
+#include <memory>
 #include <string>
 
 #include "platform/picture/PictureCodec.h"
@@ -172,20 +172,14 @@ DecodedPicture DecodePicture(const unsigned char* bytes, std::size_t size,
   result.outcome = Outcome::kDecoded;
   result.width = rgba->w;
   result.height = rgba->h;
-  const std::size_t width = rgba->w > 0 ? static_cast<std::size_t>(rgba->w) : 0;
-  const std::size_t height = rgba->h > 0 ? static_cast<std::size_t>(rgba->h) : 0;
-  try {
-    result.pixels.resize(width * height);
-  } catch (const std::bad_alloc&) {
-    return Failed(Outcome::kUnconverted, "out of memory");
-  }
   SDL_LockSurface(rgba.get());
-  for (std::size_t y = 0; y < height; ++y) {
-    std::memcpy(result.pixels.data() + y * width,
-                static_cast<const Uint8*>(rgba->pixels) + y * static_cast<std::size_t>(rgba->pitch),
-                width * 4);
-  }
-  SDL_UnlockSurface(rgba.get());
+  result.pixels = static_cast<const std::uint32_t*>(rgba->pixels);
+  result.strideBytes = rgba->pitch;
+  result.owner = std::shared_ptr<const void>(rgba.release(), [](const void* surface) {
+    auto* held = static_cast<SDL_Surface*>(const_cast<void*>(surface));
+    SDL_UnlockSurface(held);
+    sdl::handles::FreeSurface()(held);
+  });
   return result;
 }
 
