@@ -1,12 +1,11 @@
 #include "base/GameFolders.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "platform/files/DataFolder.h"
-#include "platform/files/HomeFolder.h"
+#include "platform/files/PlayerFolders.h"
 #include "platform/host/Host.h"
 
 namespace {
@@ -15,22 +14,8 @@ namespace fs = std::filesystem;
 
 constexpr char kHistoryFile[] = "/History.ini";
 constexpr char kMonstersFolder[] = "/Monsters";
-constexpr char kGameFolderName[] = "/morrowgate";
 
 std::optional<GameFolders> gInUse;
-
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-// A base folder from $XDG_..., or else from $HOME. The XDG rules ignore a
-// relative path in those variables.
-std::string BaseFolder(const std::string& xdg, const std::string& home, const char* underHome) {
-  if (!xdg.empty() && xdg.front() == '/') return xdg;
-  if (!home.empty()) return home + underHome;
-  return {};
-}
 
 bool Exists(const std::string& path) {
   std::error_code error;
@@ -46,12 +31,8 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 GameFolders::Where GameFolders::FromEnvironment(const std::string& programFolder,
                                                 const std::string& dataFolder) {
-  std::string home = Environment("HOME");
-  // A session without HOME (a service, `env -i`) still belongs to a user
-  // whose home folder the system knows.
-  if (home.empty()) home = platform::HomeFromPasswordDatabase();
-  return Where{programFolder, dataFolder, Environment("XDG_DATA_HOME"),
-               Environment("XDG_CONFIG_HOME"), home};
+  const platform::PlayerFolders player = platform::FindPlayerFolders();
+  return Where{programFolder, dataFolder, player.data, player.settings};
 }
 
 GameFolders GameFolders::AllIn(const std::string& folder) {
@@ -64,14 +45,12 @@ GameFolders GameFolders::AllIn(const std::string& folder) {
 }
 
 GameFolders GameFolders::Find(const Where& where) {
-  const std::string dataHome = BaseFolder(where.xdgDataHome, where.home, "/.local/share");
-  const std::string configHome = BaseFolder(where.xdgConfigHome, where.home, "/.config");
-  const std::string playerFolder = dataHome.empty() ? "" : dataHome + kGameFolderName;
+  const std::string& playerFolder = where.playerData;
   const std::string beside = where.programFolder + kHistoryFile;
   const bool filesBeside = SameFolder(where.dataFolder, where.programFolder);
 
   GameFolders folders = AllIn(where.dataFolder);
-  folders.configFolder = configHome.empty() ? "" : configHome + kGameFolderName;
+  folders.configFolder = where.playerSettings;
   const bool keepBeside = (Exists(beside) && platform::MayWrite(beside)) ||
                           (filesBeside && platform::MayWrite(where.programFolder)) ||
                           (filesBeside && playerFolder.empty());
@@ -86,9 +65,9 @@ GameFolders GameFolders::Find(const Where& where) {
     // Why: docs/BEHAVIOUR.md#folders-no-home
     folders.historyToRead = Exists(beside) ? beside : "";
     folders.historyToWrite.clear();
-    folders.problems.push_back(
-        "there is no home folder (HOME is not set, and the system names none for this user), so "
-        "the defeats of this run will not be kept");
+    folders.problems.push_back("there is no " + platform::PlayerFoldersBase() + " (" +
+                               platform::NoPlayerFoldersReason() +
+                               "), so the defeats of this run will not be kept");
     return folders;
   }
   folders.historyToWrite = playerFolder + kHistoryFile;
@@ -132,9 +111,11 @@ std::string GameFolders::Describe() const {
                              : historyToRead + (Exists(historyToRead) ? "" : " (not there yet)")) +
       "\n";
   text += "History.ini written to: " +
-          (historyToWrite.empty() ? std::string("(nowhere: no home folder)") : historyToWrite) +
+          (historyToWrite.empty() ? "(nowhere: no " + platform::PlayerFoldersBase() + ")"
+                                  : historyToWrite) +
           "\n";
-  text +=
-      "settings: " + (configFolder.empty() ? std::string("(no home folder)") : configFolder) + "\n";
+  text += "settings: " +
+          (configFolder.empty() ? "(no " + platform::PlayerFoldersBase() + ")" : configFolder) +
+          "\n";
   return text;
 }

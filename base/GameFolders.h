@@ -3,10 +3,12 @@
 //
 // The game files (images/, fonts/, the default Monsters/) are in the data
 // folder: beside the program, or the installed <prefix>/share/morrowgate
-// (platform/files/DataFolder.h). The player's files follow the XDG base folders:
-// History.ini and the player's own Monsters/ in $XDG_DATA_HOME/morrowgate
-// (~/.local/share/morrowgate), settings in $XDG_CONFIG_HOME/morrowgate
-// (~/.config/morrowgate).
+// (platform/files/DataFolder.h). The player's own files go in the player's
+// folders (platform/files/PlayerFolders.h). On Linux they follow the XDG base
+// folders: History.ini and the player's own Monsters/ in
+// $XDG_DATA_HOME/morrowgate (~/.local/share/morrowgate), settings in
+// $XDG_CONFIG_HOME/morrowgate (~/.config/morrowgate). On Windows all of them
+// are in %APPDATA%/Morrowgate.
 //
 // A program whose game files sit beside it (a build folder, an unpacked copy)
 // keeps History.ini beside it too, as it always has, as long as it may write
@@ -16,10 +18,11 @@
 // written sits beside the program, that one is read until the first save.
 // Why: docs/BEHAVIOUR.md#history-beside-the-program
 //
-// Without HOME the home folder is the one the system's password database
-// names. An installed game with no home folder at all keeps no History.ini
-// (it never makes files under its prefix), and says so at start-up, as it
-// does when the player's folder cannot be written.
+// On Linux, without HOME the home folder is the one the system's password
+// database names. An installed game with no player's folder at all (no home
+// folder; on Windows no application data folder) keeps no History.ini (it
+// never makes files under its prefix), and says so at start-up, as it does
+// when the player's folder cannot be written.
 //
 // The roster lists the default monsters first, then the player's own, each
 // folder in its own listing order: a new player meets the default monsters
@@ -37,15 +40,13 @@ class GameFolders {
   struct Where {
     std::string programFolder;  // the folder of the program itself
     std::string dataFolder;     // the folder of the game files
-    // The environment's values, "" when unset.
-    std::string xdgDataHome;
-    std::string xdgConfigHome;
-    std::string home;
+    // The player's folders (platform::PlayerFolders), "" when there are none.
+    std::string playerData;
+    std::string playerSettings;
   };
 
-  // The environment of this process, for a program in programFolder whose
-  // game files are in dataFolder; the home folder from the password database
-  // when HOME is not set.
+  // The player's folders of this process's user, for a program in
+  // programFolder whose game files are in dataFolder.
   static Where FromEnvironment(const std::string& programFolder, const std::string& dataFolder);
 
   // The folders for that program and environment, by the rules above.
@@ -68,8 +69,8 @@ class GameFolders {
   std::string historyToWrite;
   // The default monsters' folder first, then the player's own, if any.
   std::vector<std::string> monsterFolders;
-  // Where the player's settings files go; "" when the environment names no
-  // home folder.
+  // Where the player's settings files go; "" when the system names no
+  // player's folder.
   std::string configFolder;
   // What stands in the way of keeping the player's files, for people, told at
   // start-up: "there is no home folder ...", "... '/x' may not be written

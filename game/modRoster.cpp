@@ -20,6 +20,7 @@
 #include "base/clsFiles.h"
 #include "game/modGlobals.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/PlayerFolders.h"
 #include "platform/files/RegularFile.h"
 #include "platform/host/Host.h"
 #include "platform/picture/PictureFile.h"
@@ -390,8 +391,8 @@ bool SaveHistory() {
     path = GameFolders::Current().historyToWrite;
     if (path.empty()) {
       platform::CurrentHost().MessageBox(
-          "Error: modMain: the defeats of this run were not saved: there is no home folder to "
-          "keep History.ini in.");
+          "Error: modMain: the defeats of this run were not saved: there is no " +
+          platform::PlayerFoldersBase() + " to keep History.ini in.");
       return false;
     }
     // The player's folder is made on the first save.

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +10,7 @@
 
 #include "base/GameFolders.h"
 #include "game/modRoster.h"
+#include "platform/files/PlayerFolders.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/modMain.h"
 #include "tests/ClosedFolder.h"
@@ -63,58 +62,47 @@ TEST_F(GameFoldersTest, HistoryAndMonstersFollowTheLayoutAndTheEnvironment) {
     std::string config;
     std::string told = "";  // a part of the start-up problem, "" for none
   };
-  const std::string xdg = home_ + "/xdg-data";
-  const std::string xdgConfig = home_ + "/xdg-config";
+  const std::string player = home_ + "/data/morrowgate";
+  const std::string settings = home_ + "/config/morrowgate";
   const Case cases[] = {
       {"a build folder keeps everything beside the program",
-       {build_, build_, xdg, xdgConfig, home_},
+       {build_, build_, player, settings},
        "",
        build_ + "/History.ini",
        {build_ + "/Monsters"},
-       xdgConfig + "/morrowgate"},
-      {"an installed game keeps the player's files in XDG_DATA_HOME",
-       {bin_, share_, xdg, xdgConfig, home_},
+       settings},
+      {"an installed game keeps the player's files in the player's folder",
+       {bin_, share_, player, settings},
        "",
-       xdg + "/morrowgate/History.ini",
-       {share_ + "/Monsters", xdg + "/morrowgate/Monsters"},
-       xdgConfig + "/morrowgate"},
-      {"without XDG variables, under the home folder",
-       {bin_, share_, "", "", home_},
-       "",
-       home_ + "/.local/share/morrowgate/History.ini",
-       {share_ + "/Monsters", home_ + "/.local/share/morrowgate/Monsters"},
-       home_ + "/.config/morrowgate"},
-      {"relative XDG folders are ignored",
-       {bin_, share_, "relative/data", "relative/config", home_},
-       "",
-       home_ + "/.local/share/morrowgate/History.ini",
-       {share_ + "/Monsters", home_ + "/.local/share/morrowgate/Monsters"},
-       home_ + "/.config/morrowgate"},
+       player + "/History.ini",
+       {share_ + "/Monsters", player + "/Monsters"},
+       settings},
       {"a History.ini already beside an installed program stays in use",
-       {bin_, share_, xdg, xdgConfig, home_},
+       {bin_, share_, player, settings},
        bin_ + "/History.ini",
        bin_ + "/History.ini",
        {share_ + "/Monsters"},
-       xdgConfig + "/morrowgate"},
-      {"an installed game with no home folder at all keeps no history, and says so",
-       {bin_, share_, "", "", ""},
+       settings},
+      {"an installed game with no player's folder at all keeps no history, and says so",
+       {bin_, share_, "", ""},
        "",
        "",
        {share_ + "/Monsters"},
        "",
-       "there is no home folder"},
-      {"a build folder with no home folder keeps everything beside the program",
-       {build_, build_, "", "", ""},
+       "there is no " + platform::PlayerFoldersBase() + " (" + platform::NoPlayerFoldersReason() +
+           "), so the defeats of this run will not be kept"},
+      {"a build folder with no player's folder keeps everything beside the program",
+       {build_, build_, "", ""},
        "",
        build_ + "/History.ini",
        {build_ + "/Monsters"},
        ""},
       {"a data folder that is a file is told with that reason",
-       {bin_, share_, home_ + "/file", "", home_},
+       {bin_, share_, home_ + "/file/morrowgate", settings},
        "",
        home_ + "/file/morrowgate/History.ini",
        {share_ + "/Monsters", home_ + "/file/morrowgate/Monsters"},
-       home_ + "/.config/morrowgate",
+       settings,
        "'" + home_ + "/file' is not a folder"},
   };
   WriteBytes(home_ + "/file", "not a folder");
@@ -142,16 +130,15 @@ TEST_F(GameFoldersTest, AHistoryBesideAProgramThatCannotWriteThereIsReadUntilThe
   WriteBytes(build_ + "/History.ini", "a.gif,1\r\n");
   fs::permissions(build_ + "/History.ini", fs::perms::owner_write, fs::perm_options::remove);
   fs::permissions(build_, fs::perms::owner_write, fs::perm_options::remove);
-  const GameFolders first = GameFolders::Find({build_, build_, "", "", home_});
   const std::string player = home_ + "/.local/share/morrowgate";
+  const GameFolders first = GameFolders::Find({build_, build_, player, ""});
   EXPECT_EQ(first.historyToRead, build_ + "/History.ini");
   EXPECT_EQ(first.historyToWrite, player + "/History.ini");
   EXPECT_EQ(first.monsterFolders,
             (std::vector<std::string>{build_ + "/Monsters", player + "/Monsters"}));
 
   WriteBytes(player + "/History.ini", "a.gif,2\r\n");
-  EXPECT_EQ(GameFolders::Find({build_, build_, "", "", home_}).historyToRead,
-            player + "/History.ini");
+  EXPECT_EQ(GameFolders::Find({build_, build_, player, ""}).historyToRead, player + "/History.ini");
   fs::permissions(build_, fs::perms::owner_write, fs::perm_options::add);
 }
 
@@ -162,27 +149,15 @@ TEST_F(GameFoldersTest, ADataFolderThePlayerMayNotWriteIsToldAtStartUp) {
   const std::string xdg = home_ + "/xdg-data";
   fs::create_directories(xdg);
   EXPECT_TRUE(RunWithFolderClosed(xdg, [&] {
-    const GameFolders folders = GameFolders::Find({bin_, share_, xdg, "", home_});
+    const GameFolders folders = GameFolders::Find({bin_, share_, xdg + "/morrowgate", ""});
     return folders.problems.size() == 1 &&
            folders.problems[0].find("'" + xdg + "' may not be written (Permission denied)") !=
                std::string::npos;
   }));
   WriteBytes(xdg + "/morrowgate/History.ini", "a.gif,1\r\n");
   EXPECT_TRUE(RunWithFolderClosed(xdg + "/morrowgate", [&] {
-    return GameFolders::Find({bin_, share_, xdg, "", home_}).problems.empty();
+    return GameFolders::Find({bin_, share_, xdg + "/morrowgate", ""}).problems.empty();
   }));
-}
-
-// Without HOME the system still knows the user's home folder.
-TEST_F(GameFoldersTest, WithoutHomeTheHomeFolderComesFromThePasswordDatabase) {
-  const char* home = std::getenv("HOME");
-  const std::string saved = home ? home : "";
-  ::unsetenv("HOME");
-  const GameFolders::Where where = GameFolders::FromEnvironment(bin_, share_);
-  if (home) ::setenv("HOME", saved.c_str(), 1);
-  const passwd* entry = ::getpwuid(::geteuid());
-  if (entry == nullptr) GTEST_SKIP() << "this user has no entry in the password database";
-  EXPECT_EQ(where.home, entry->pw_dir);
 }
 
 // The roster of an installed game: the default monsters, then the player's
@@ -203,7 +178,7 @@ TEST_F(GameFoldersTest, AnInstalledGamesRosterAddsThePlayersMonstersAndSavesInTh
   options.programFolder = share_;
   platform::HeadlessHost host(options);
   platform::SetCurrentHost(&host);
-  GameFolders::Use(GameFolders::Find({bin_, share_, "", "", home_}));
+  GameFolders::Use(GameFolders::Find({bin_, share_, player, ""}));
   struct Restore {
     ~Restore() {
       GameFolders::StopUsing();

@@ -10,9 +10,10 @@
 namespace platform::windows {
 
 std::string KnownFolder(Known which) {
-  const KNOWNFOLDERID& id = which == Known::kPictures  ? FOLDERID_Pictures
-                            : which == Known::kProfile ? FOLDERID_Profile
-                                                       : FOLDERID_LocalAppData;
+  const KNOWNFOLDERID& id = which == Known::kPictures         ? FOLDERID_Pictures
+                            : which == Known::kProfile        ? FOLDERID_Profile
+                            : which == Known::kRoamingAppData ? FOLDERID_RoamingAppData
+                                                              : FOLDERID_LocalAppData;
   wchar_t* path = nullptr;
   std::string folder;
   // KF_FLAG_DONT_VERIFY: a folder that is not there yet is still named, as

@@ -5,7 +5,7 @@
 
 namespace platform::windows {
 
-enum class Known { kPictures, kProfile, kLocalAppData };
+enum class Known { kPictures, kProfile, kLocalAppData, kRoamingAppData };
 
 // The folder's path as the game writes paths (ToGamePath); "" when the
 // system knows none.
