@@ -22,6 +22,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/host/Host.h"
 #include "platform/host/LastSave.h"
+#include "platform/host/ProgramArguments.h"
 #include "platform/sdl/SdlHost.h"
 #include "shell/CheckCommand.h"
 #include "shell/ReplaySession.h"
@@ -353,7 +354,8 @@ int main(int argc, char** argv) {
   // Whatever escapes still ends with a message and the usual exit code, not
   // an abort.
   try {
-    return Run(argc, argv);
+    platform::ProgramArguments arguments(argc, argv);
+    return Run(arguments.Count(), arguments.Values());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "morrowgate: Error: %s\n", e.what());
   } catch (...) {

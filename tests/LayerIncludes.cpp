@@ -129,6 +129,7 @@ constexpr Confinement kConfinements[] = {
     {"fontconfig/", "posix"},
     {"windows.h", "windows"},
     {"shlobj.h", "windows"},
+    {"shellapi.h", "windows"},
     {"knownfolders.h", "windows"},
     {"mmsystem.h", "windows"},
     {"io.h", "windows"},

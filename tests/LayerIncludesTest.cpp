@@ -42,12 +42,14 @@ TEST_F(LayerIncludesRulesTest, FindsEveryIncludeThatBreaksTheOrder) {
        "#include <fontconfig/fontconfig.h>\n#include <signal.h>\n"},
       {"low/windows/Files.cpp",
        "#include <windows.h>\n#include <knownfolders.h>\n#include <shlobj.h>\n#include <io.h>\n"
+       "#include <shellapi.h>\n"
        "#include <mmsystem.h>\n#include <iostream>\n"},
       {"low/picture/Decode.cpp", "#include <SDL_image.h>\n#include <SDL2/SDL.h>\n"},
       {"low/files/Read.cpp",
        "#include <fcntl.h>\n#include <sys/stat.h>\n#include <unistd.h>\n#include <pwd.h>\n"},
       {"low/time/Clock.cpp", "#include <signal.h>\n"},
-      {"low/time/Timer.cpp", "#include <windows.h>\n#include <mmsystem.h>\n"},
+      {"low/time/Timer.cpp",
+       "#include <windows.h>\n#include <mmsystem.h>\n#include <shellapi.h>\n"},
       {"low/posix/Home.cpp", "#include <pwd.h>\n#include <shlobj.h>\n#include <io.h>\n"},
       {"low/gdi/Fonts.cpp", "#include <fontconfig/fontconfig.h>\n#include <ft2build.h>\n"},
       {"low/sdl/Host.cpp", "#include <X11/Xlib.h>\n"},
@@ -84,6 +86,7 @@ TEST_F(LayerIncludesRulesTest, FindsEveryIncludeThatBreaksTheOrder) {
                 "low/time/Clock.cpp:1: <signal.h> is included only under low/posix/",
                 "low/time/Timer.cpp:1: <windows.h> is included only under low/windows/",
                 "low/time/Timer.cpp:2: <mmsystem.h> is included only under low/windows/",
+                "low/time/Timer.cpp:3: <shellapi.h> is included only under low/windows/",
                 "mid/Posix.cpp:1: <unistd.h> is not a C++ standard header; only low/ includes "
                 "other libraries and the system's",
                 "mid/Up.cpp:3: \"top/Main.h\" is in top, above mid",
