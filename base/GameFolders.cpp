@@ -6,6 +6,7 @@
 
 #include "platform/files/DataFolder.h"
 #include "platform/files/PlayerFolders.h"
+#include "platform/files/Utf8Path.h"
 #include "platform/host/Host.h"
 
 namespace {
@@ -19,12 +20,12 @@ std::optional<GameFolders> gInUse;
 
 bool Exists(const std::string& path) {
   std::error_code error;
-  return fs::exists(path, error);
+  return fs::exists(platform::PathFromUtf8(path), error);
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
   std::error_code error;
-  return a == b || fs::equivalent(a, b, error);
+  return a == b || fs::equivalent(platform::PathFromUtf8(a), platform::PathFromUtf8(b), error);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "base/GameError.h"
 #include "base/Random.h"
+#include "platform/files/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
@@ -38,9 +39,12 @@ bool NameBefore(const std::string& a, const std::string& b) {
 std::vector<std::string> SortedNames(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code error;
-  fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+  fs::directory_iterator it(platform::PathFromUtf8(folder),
+                            fs::directory_options::skip_permission_denied, error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-    std::string name = it->path().filename().string();
+    // A name with no UTF-8 spelling comes back empty: no path of the game
+    // could name it.
+    std::string name = platform::Utf8FromPath(it->path().filename());
     if (name.empty() || name[0] == '.') continue;
     names.push_back(std::move(name));
   }
@@ -66,15 +70,16 @@ void clsFiles::Initialize(const std::string& pPath) {
   // must not list a folder again or loop for ever.
   std::set<fs::path> visited;
   std::error_code error;
-  visited.insert(fs::canonical(queue.front(), error));
+  visited.insert(fs::canonical(platform::PathFromUtf8(queue.front()), error));
 
   for (std::size_t next = 0; next < queue.size(); ++next) {
     const std::string folder = queue[next];
     for (const std::string& name : SortedNames(folder)) {
       const std::string full = folder + name;
-      const fs::file_status status = fs::status(full, error);  // follows links
+      const fs::file_status status =
+          fs::status(platform::PathFromUtf8(full), error);  // follows links
       if (fs::is_directory(status)) {
-        const fs::path real = fs::canonical(full, error);
+        const fs::path real = fs::canonical(platform::PathFromUtf8(full), error);
         if (!error && visited.insert(real).second) queue.push_back(full + "/");
       } else if (fs::is_regular_file(status)) {
         // Only plain files: opening a pipe or a device would block the game,

@@ -11,6 +11,7 @@
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "game/modGlobals.h"
+#include "platform/files/Utf8Path.h"
 #include "platform/input/VirtualKeys.h"
 #include "toolkit/audio/zumBassSound.h"
 #include "toolkit/input/clsKeyboard.h"
@@ -72,14 +73,14 @@ bool clsSoundPlayer::Initialize(const std::string& pFolder) {
     return false;
   }
   std::error_code error;
-  if (!std::filesystem::is_directory(pFolder, error)) {
+  if (!std::filesystem::is_directory(platform::PathFromUtf8(pFolder), error)) {
     if (gVerbose) std::fprintf(stderr, "morrowgate: no sounds in %s\n", pFolder.c_str());
     return false;
   }
   for (std::size_t i = 0; i < kGameSoundCount; ++i) {
     // A sound that is missing stays silent; the others still play.
     const std::string path = pFolder + "/" + kGameSoundFiles[i];
-    if (!std::filesystem::is_regular_file(path, error)) continue;
+    if (!std::filesystem::is_regular_file(platform::PathFromUtf8(path), error)) continue;
     auto sound = std::make_unique<zumBassSound>();
     sound->Initialize(kSample, path, MostPlays(static_cast<GameSound>(i)));
     if (sound->BassHandle() != 0) mSounds[i] = std::move(sound);

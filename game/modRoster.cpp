@@ -22,6 +22,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PlayerFolders.h"
 #include "platform/files/RegularFile.h"
+#include "platform/files/Utf8Path.h"
 #include "platform/host/Host.h"
 #include "platform/picture/PictureFile.h"
 #include "platform/time/DayLength.h"
@@ -397,7 +398,7 @@ bool SaveHistory() {
     }
     // The player's folder is made on the first save.
     std::error_code error;
-    fs::create_directories(fs::path(path).parent_path(), error);
+    fs::create_directories(platform::PathFromUtf8(path).parent_path(), error);
     if (error) throw std::runtime_error("cannot make its folder: " + error.message());
     // One line per picture of the roster and nothing else: gone pictures drop out.
     // Why: docs/BEHAVIOUR.md#history-gone-pictures-dropped

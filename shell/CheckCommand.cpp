@@ -11,6 +11,7 @@
 #include "game/MonsterPreview.h"
 #include "game/modRoster.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/Utf8Path.h"
 #include "shell/modMain.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::vector<std::string> Files(const std::vector<std::string>& named,
   std::vector<std::string> files;
   for (const std::string& name : named) {
     std::error_code error;
-    if (std::filesystem::is_directory(name, error)) {
+    if (std::filesystem::is_directory(platform::PathFromUtf8(name), error)) {
       clsFiles listing;
       listing.Initialize(name);
       for (std::int32_t i = 1; i <= listing.Count(); ++i) {
@@ -47,15 +48,18 @@ constexpr const char* kLeftOut = "left out of the monsters: not a picture the ga
 
 std::string PreviewPath(const std::string& preview, bool intoFolder, const std::string& picture) {
   if (!intoFolder) return preview;
-  return (std::filesystem::path(preview) / std::filesystem::path(picture).stem()).string() + ".png";
+  return platform::Utf8FromPath(platform::PathFromUtf8(preview) /
+                                platform::PathFromUtf8(picture).stem()) +
+         ".png";
 }
 
 // The path as the file system finds it, links and ".." resolved, so that two
 // spellings of one place compare equal.
 std::filesystem::path RealPath(const std::string& path) {
   std::error_code error;
-  std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
-  if (error) real = std::filesystem::absolute(path, error);
+  std::filesystem::path real =
+      std::filesystem::weakly_canonical(platform::PathFromUtf8(path), error);
+  if (error) real = std::filesystem::absolute(platform::PathFromUtf8(path), error);
   real = real.lexically_normal();
   return real.has_filename() ? real : real.parent_path();  // "folder/" is the folder
 }
@@ -75,13 +79,16 @@ std::string ForbiddenPreview(const std::string& path, const std::vector<std::str
   for (const std::string& picture : pictures) {
     // The same file under another name (a hard link) counts too.
     std::error_code error;
-    if (real == RealPath(picture) || std::filesystem::equivalent(path, picture, error)) {
+    if (real == RealPath(picture) ||
+        std::filesystem::equivalent(platform::PathFromUtf8(path), platform::PathFromUtf8(picture),
+                                    error)) {
       return "it is a picture being checked";
     }
   }
   for (const std::string& name : named) {
     std::error_code error;
-    if (std::filesystem::is_directory(name, error) && Inside(real, RealPath(name))) {
+    if (std::filesystem::is_directory(platform::PathFromUtf8(name), error) &&
+        Inside(real, RealPath(name))) {
       return "it is in the folder being checked, '" + name + "'";
     }
   }
@@ -135,7 +142,8 @@ int RunCheckCommand(const std::vector<std::string>& pArguments, std::FILE* pOut,
     if (!strays.count(file)) pictures.push_back(file);
   }
   std::error_code error;
-  const bool intoFolder = !preview.empty() && std::filesystem::is_directory(preview, error);
+  const bool intoFolder =
+      !preview.empty() && std::filesystem::is_directory(platform::PathFromUtf8(preview), error);
   if (!preview.empty() && !intoFolder && pictures.size() != 1) {
     std::fprintf(pErr,
                  "morrowgate: --preview writes one picture; for %zu pictures give it a "

@@ -5,6 +5,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileMessages.h"
 #include "platform/files/RegularFile.h"
+#include "platform/files/Utf8Path.h"
 
 namespace {
 
@@ -113,6 +114,6 @@ bool Settings::Save(std::string* problem) const {
     return false;
   }
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
+  std::filesystem::create_directories(platform::PathFromUtf8(path_).parent_path(), error);
   return platform::ReplaceFileAtomically(path_, Text(), problem);
 }

@@ -9,6 +9,7 @@
 #include "base/GameError.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/RegularFile.h"
+#include "platform/files/Utf8Path.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ void clsReplay::Save(const std::string& pPath) const {
 void clsReplay::CheckRecordingPath(const std::string& pPath) {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::file_status status = fs::status(pPath, error);
+  const fs::file_status status = fs::status(platform::PathFromUtf8(pPath), error);
   // An old recording keeps its bytes until the new one is written; a new
   // file starts as an empty replay.
   std::string bytes = Text(clsReplay{});

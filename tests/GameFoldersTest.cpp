@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,7 +12,11 @@
 #include "base/GameFolders.h"
 #include "game/modRoster.h"
 #include "platform/files/PlayerFolders.h"
+#include "platform/files/Utf8Path.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/picture/PictureFile.h"
+#include "shell/CheckCommand.h"
+#include "shell/Settings.h"
 #include "shell/modMain.h"
 #include "tests/ClosedFolder.h"
 #include "tests/ScratchFolderTest.h"
@@ -203,6 +208,70 @@ TEST_F(GameFoldersTest, AnInstalledGamesRosterAddsThePlayersMonstersAndSavesInTh
   LoadRoster();
   EXPECT_EQ(NextMonsterFile(), "c.gif");
   EXPECT_EQ(Listing(folder_ / "prefix"), before);
+}
+
+// A player whose folders and monster pictures have names outside ASCII: the
+// picture is listed, loaded, checked and counted, and History.ini and the
+// settings are kept in those folders and read back.
+TEST_F(GameFoldersTest, NamesOutsideAsciiAreListedLoadedCheckedAndKept) {
+  const std::string player = home_ + "/J\xC3\xBCrgen \xC3\x98/morrowgate";
+  const std::string name = "Drache \xE2\x80\x93 \xC3\x96lberg.gif";
+  const std::string picture = player + "/Monsters/" + name;
+  for (const char* notice : {"Text_Readme", "Text_Success"}) {
+    ASSERT_TRUE(WritePaintedGif(share_ + "/images/" + notice + ".gif", 3, 2,
+                                [](std::int32_t, std::int32_t) { return 0u; }));
+  }
+  WriteBytes(share_ + "/Monsters/b.gif", kPictureHeader);
+  ASSERT_TRUE(WritePaintedGif(platform::PathFromUtf8(picture), 3, 2,
+                              [](std::int32_t x, std::int32_t) { return x * 0x404040u; }));
+
+  platform::HeadlessHost::Options options;
+  options.programFolder = share_;
+  platform::HeadlessHost host(options);
+  platform::SetCurrentHost(&host);
+  GameFolders::Use(GameFolders::Find({bin_, share_, player, player}));
+  struct Restore {
+    ~Restore() {
+      GameFolders::StopUsing();
+      gNotice.reset();
+      gRoster.clear();
+      platform::SetCurrentHost(nullptr);
+    }
+  } restore;
+
+  LoadRoster();
+  ASSERT_EQ(gRoster.size(), 2u);
+  EXPECT_EQ(gRoster[1].FileName, name);
+  EXPECT_EQ(MonsterPicturePath(name), picture);
+  EXPECT_TRUE(platform::LoadPictureFile(picture).bitmap)
+      << platform::LoadPictureFile(picture).message;
+  RecordDefeat(name);
+  ASSERT_TRUE(SaveHistory());
+  EXPECT_EQ(ReadBytes(platform::PathFromUtf8(player + "/History.ini")),
+            "b.gif,0\r\n" + name + ",1\r\n");
+  LoadRoster();
+  EXPECT_EQ(gRoster[1].Defeats, 1);
+
+  // --check reads it as a picture, whatever its verdict.
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_TRUE(out && err);
+  RunCheckCommand({"--check", "--quiet", player + "/Monsters"}, out, err);
+  std::string told(4096, '\0');
+  std::rewind(out);
+  told.resize(std::fread(told.data(), 1, told.size(), out));
+  std::fclose(out);
+  std::fclose(err);
+  EXPECT_NE(told.find(picture + ": "), std::string::npos) << told;
+  EXPECT_EQ(told.find("not a picture"), std::string::npos) << told;
+
+  std::vector<std::string> messages;
+  Settings settings = Settings::Load(player + "/settings.ini", messages);
+  settings.SetFlag("fullscreen", true);
+  std::string problem;
+  ASSERT_TRUE(settings.Save(&problem)) << problem;
+  EXPECT_TRUE(Settings::Load(player + "/settings.ini", messages).Flag("fullscreen", false));
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/Utf8Path.h"
+
 #ifndef MORROWGATE_INSTALLED_DATA_DIR
 #define MORROWGATE_INSTALLED_DATA_DIR "/usr/local/share/morrowgate"
 #endif
@@ -26,11 +28,11 @@ std::string WithoutFinalSlash(std::string folder) {
 }  // namespace
 
 std::string FindDataFolder(const std::string& programFolder) {
-  if (HoldsGameFiles(programFolder)) return WithoutFinalSlash(programFolder);
+  if (HoldsGameFiles(PathFromUtf8(programFolder))) return WithoutFinalSlash(programFolder);
   std::error_code error;
   const fs::path installed =
-      fs::weakly_canonical(fs::path(programFolder) / ".." / "share" / "morrowgate", error);
-  if (!error && HoldsGameFiles(installed)) return WithoutFinalSlash(installed.string());
+      fs::weakly_canonical(PathFromUtf8(programFolder) / ".." / "share" / "morrowgate", error);
+  if (!error && HoldsGameFiles(installed)) return WithoutFinalSlash(Utf8FromPath(installed));
   if (HoldsGameFiles(MORROWGATE_INSTALLED_DATA_DIR)) return MORROWGATE_INSTALLED_DATA_DIR;
   return WithoutFinalSlash(programFolder);
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/Utf8Path.h"
+
 namespace platform {
 
 std::string ScreenshotPath(const std::string& folder, int year, int month, int day, int hour,
@@ -14,7 +16,7 @@ std::string ScreenshotPath(const std::string& folder, int year, int month, int d
   const std::string base = folder + "/" + stem;
   std::string path = base + ".png";
   std::error_code error;
-  for (int n = 2; std::filesystem::exists(path, error) && n < 1000; ++n) {
+  for (int n = 2; std::filesystem::exists(PathFromUtf8(path), error) && n < 1000; ++n) {
     path = base + " " + std::to_string(n) + ".png";
   }
   return path;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/RegularFile.h"
+#include "platform/files/Utf8Path.h"
 #include "platform/gdi/BitmapBudget.h"
 #include "platform/gdi/GdiHandles.h"
 #include "platform/picture/GifDecoder.h"
@@ -290,7 +291,7 @@ LoadedPicture LoadPictureFile(const std::string& path, const PictureSizeCheck& a
       !RegularFile::ReadAll(path, kMaxPictureFileBytes, bytes, &problem, &failure)) {
     std::error_code error;
     if (path.empty() || failure == RegularFile::Failure::kMissing ||
-        std::filesystem::is_directory(path, error)) {
+        std::filesystem::is_directory(PathFromUtf8(path), error)) {
       LoadedPicture missing =
           Problem(PictureProblem::kUnreadable, "No picture file at '" + path + "'");
       missing.missing = true;

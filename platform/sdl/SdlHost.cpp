@@ -11,6 +11,7 @@
 
 #include "platform/files/DataFolder.h"
 #include "platform/files/PicturesFolder.h"
+#include "platform/files/Utf8Path.h"
 #include "platform/host/EndsFromOutside.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/sdl/SdlMessageScreen.h"
@@ -55,7 +56,7 @@ std::string BaseFolder() {
     SDL_free(base);
   } else {
     std::error_code error;
-    folder = std::filesystem::current_path(error).string();
+    folder = Utf8FromPath(std::filesystem::current_path(error));
   }
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
@@ -350,7 +351,7 @@ bool SdlHost::HandleDesktopKey(const SDL_Event& event) {
 void SdlHost::SaveScreenshot() {
   const std::string folder = PicturesFolder();
   std::error_code created;
-  if (!folder.empty()) std::filesystem::create_directories(folder, created);
+  if (!folder.empty()) std::filesystem::create_directories(PathFromUtf8(folder), created);
   if (created) {
     std::fprintf(stderr, "morrowgate: cannot save a screenshot: cannot make the folder %s (%s)\n",
                  folder.c_str(), created.message().c_str());
@@ -365,7 +366,7 @@ void SdlHost::SaveScreenshot() {
   if (presenter_->SavePng(ViewPlacement(), ViewPixels(), path, &reason)) {
     std::fprintf(stderr, "morrowgate: screenshot saved as %s\n", path.c_str());
     // Over the window's picture only: the file holds the game's picture alone.
-    presenter_->ShowNotice("Screenshot saved: " + std::filesystem::path(path).filename().string(),
+    presenter_->ShowNotice("Screenshot saved: " + Utf8FromPath(PathFromUtf8(path).filename()),
                            kScreenshotNoticeMs);
     // Playing, the next frame shows it; paused, no frame comes.
     if (windowShown_ && Paused()) Present();

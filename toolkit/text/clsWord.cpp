@@ -6,6 +6,7 @@
 
 #include "base/GameError.h"
 #include "base/Numbers.h"
+#include "platform/files/Utf8Path.h"
 #include "platform/gdi/FormFont.h"
 #include "toolkit/text/modXML.h"
 
@@ -107,7 +108,7 @@ void clsWord::XMLCallBack(const std::string& pTag, const std::string& pText,
 void clsWord::Save(const std::string& pFileName) {
   platform::FormFont& form = platform::FormFont::Instance();
   form.Set(kMeasureFace, kMeasurePoints, false, false);
-  std::ofstream out(pFileName, std::ios::binary | std::ios::trunc);
+  std::ofstream out(platform::PathFromUtf8(pFileName), std::ios::binary | std::ios::trunc);
   if (!out) throw GameError(kFileError, "Can't write file '" + pFileName + "'.");
   out << "<CHARACTERS>\r\n";
   for (int code = kSpace; code <= kLastCode; ++code) {

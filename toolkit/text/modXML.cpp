@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/GameError.h"
+#include "platform/files/Utf8Path.h"
 
 namespace {
 
@@ -196,7 +197,8 @@ std::string ParseXML(const std::string& pPath, const std::string& pRootTag,
 
   std::error_code ec;
   std::ifstream file;
-  if (!std::filesystem::is_directory(pPath, ec)) file.open(pPath, std::ios::binary);
+  const std::filesystem::path path = platform::PathFromUtf8(pPath);
+  if (!std::filesystem::is_directory(path, ec)) file.open(path, std::ios::binary);
   if (!file.is_open()) throw GameError(kObjectErrorBase + 1, "Can't find file '" + pPath + "'.");
 
   Reading reading(root, pTarget);
