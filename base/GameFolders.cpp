@@ -33,7 +33,8 @@ bool SameFolder(const std::string& a, const std::string& b) {
 GameFolders::Where GameFolders::FromEnvironment(const std::string& programFolder,
                                                 const std::string& dataFolder) {
   const platform::PlayerFolders player = platform::FindPlayerFolders();
-  return Where{programFolder, dataFolder, player.data, player.settings};
+  return Where{programFolder, dataFolder, player.data, player.settings,
+               player.historyBesideWritableProgram};
 }
 
 GameFolders GameFolders::AllIn(const std::string& folder) {
@@ -53,7 +54,8 @@ GameFolders GameFolders::Find(const Where& where) {
   GameFolders folders = AllIn(where.dataFolder);
   folders.configFolder = where.playerSettings;
   const bool keepBeside = (Exists(beside) && platform::MayWrite(beside)) ||
-                          (filesBeside && platform::MayWrite(where.programFolder)) ||
+                          (filesBeside && where.historyBesideWritableProgram &&
+                           platform::MayWrite(where.programFolder)) ||
                           (filesBeside && playerFolder.empty());
   if (keepBeside) {
     folders.historyToRead = beside;

@@ -12,9 +12,9 @@
 //
 // A program whose game files sit beside it (a build folder, an unpacked copy)
 // keeps History.ini beside it too, as it always has, as long as it may write
-// there; and a History.ini that already sits beside the program is read and
-// written there wherever the game files are, so no stored history is lost.
-// When History.ini moves to the player's folder and one that cannot be
+// there (on Linux; a Windows program keeps it in the player's folder); and a History.ini that
+// already sits beside the program is read and written there wherever the game files are, so no
+// stored history is lost. When History.ini moves to the player's folder and one that cannot be
 // written sits beside the program, that one is read until the first save.
 // Why: docs/BEHAVIOUR.md#history-beside-the-program
 //
@@ -43,6 +43,8 @@ class GameFolders {
     // The player's folders (platform::PlayerFolders), "" when there are none.
     std::string playerData;
     std::string playerSettings;
+    // platform::PlayerFolders::historyBesideWritableProgram.
+    bool historyBesideWritableProgram = true;
   };
 
   // The player's folders of this process's user, for a program in

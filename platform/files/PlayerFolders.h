@@ -12,6 +12,11 @@ namespace platform {
 struct PlayerFolders {
   std::string data;      // History.ini and the player's Monsters/
   std::string settings;  // settings.ini, keys.ini
+  // Whether a program whose game files sit beside it (a build folder, an
+  // unpacked copy) keeps History.ini there too while it may write there, as
+  // Linux builds always have. A Windows program keeps the player's files in
+  // the player's folder wherever it was unpacked, as Windows programs do.
+  bool historyBesideWritableProgram = true;
 };
 
 // The player's folders for this process's user; each "" when the system names

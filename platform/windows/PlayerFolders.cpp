@@ -10,7 +10,7 @@ PlayerFolders FindPlayerFolders() {
   const std::string appData = windows::KnownFolder(windows::Known::kRoamingAppData);
   if (appData.empty()) return {};
   const std::string folder = appData + "/Morrowgate";
-  return {folder, folder};
+  return {folder, folder, false};
 }
 
 std::string PlayerFoldersBase() {
