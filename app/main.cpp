@@ -23,6 +23,7 @@
 #include "platform/host/Host.h"
 #include "platform/host/LastSave.h"
 #include "platform/host/ProgramArguments.h"
+#include "platform/host/ProgramMessages.h"
 #include "platform/sdl/SdlHost.h"
 #include "shell/CheckCommand.h"
 #include "shell/ReplaySession.h"
@@ -333,6 +334,7 @@ int Run(int argc, char** argv) {
   std::string error;
   if (!Parse(argc, argv, line, error)) {
     std::fprintf(stderr, "morrowgate: %s\n%s", error.c_str(), CommandLineHelp::Usage().c_str());
+    platform::ShowEndingError(error);
     return 2;
   }
   gVerbose = line.verbose;
@@ -343,6 +345,7 @@ int Run(int argc, char** argv) {
   if (session.Open(&error)) host = ChooseHost(line, folders, session, error);
   if (!host) {
     std::fprintf(stderr, "morrowgate: %s\n", error.c_str());
+    platform::ShowEndingError(error);
     return 1;
   }
   return Play(line, session, *host, remembered);
@@ -351,15 +354,19 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ConnectProgramMessages();
   // Whatever escapes still ends with a message and the usual exit code, not
   // an abort.
+  std::string failure;
   try {
     platform::ProgramArguments arguments(argc, argv);
     return Run(arguments.Count(), arguments.Values());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "morrowgate: Error: %s\n", e.what());
+    failure = std::string("Error: ") + e.what();
   } catch (...) {
-    std::fprintf(stderr, "morrowgate: Error: an unknown failure ended the game\n");
+    failure = "Error: an unknown failure ended the game";
   }
+  std::fprintf(stderr, "morrowgate: %s\n", failure.c_str());
+  platform::ShowEndingError(failure);
   return 1;
 }

@@ -41,25 +41,18 @@ constexpr char kPausedTitle[] = "Morrowgate (Paused)";
 constexpr std::uint32_t kScreenshotNoticeMs = 2000;
 
 // Why: docs/BEHAVIOUR.md#window-no-display
+#ifdef _WIN32
+constexpr char kNeedDisplay[] =
+    ": Morrowgate needs the Windows desktop; start it from a signed-in desktop session, not "
+    "from a service or a remote shell without one";
+#else
 constexpr char kNeedDisplay[] =
     ": Morrowgate needs a graphical display; set DISPLAY, or run it on a virtual one with "
     "`xvfb-run ./morrowgate`";
+#endif
 
 std::string NoDisplayMessage(const char* what) {
   return std::string(what) + " (" + SDL_GetError() + ")" + kNeedDisplay;
-}
-
-std::string BaseFolder() {
-  std::string folder;
-  if (char* base = SDL_GetBasePath()) {
-    folder = base;
-    SDL_free(base);
-  } else {
-    std::error_code error;
-    folder = Utf8FromPath(std::filesystem::current_path(error));
-  }
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
 }
 
 }  // namespace
@@ -99,6 +92,8 @@ bool SdlHost::Open(const Options& options, std::string* error) {
   // With only an X display about, ask for X11 alone: probing Wayland adds noise.
   if (!wanted && !SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 #endif
+  // The program keeps its own main on every system.
+  SDL_SetMainReady();
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     *error = NoDisplayMessage("cannot open a display");
     return false;
@@ -127,7 +122,7 @@ bool SdlHost::Open(const Options& options, std::string* error) {
     for (const std::string& message : messages)
       std::fprintf(stderr, "morrowgate: %s\n", message.c_str());
   }
-  programFolder_ = FindDataFolder(BaseFolder());
+  programFolder_ = FindDataFolder(ExecutableFolder());
   // A missing or broken icon leaves the window system's own; the game plays on.
   if (const sdl::SurfacePtr icon{IMG_Load((programFolder_ + kWindowIcon).c_str())}) {
     SDL_SetWindowIcon(presenter_->Window(), icon.get());
