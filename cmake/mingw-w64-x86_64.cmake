@@ -58,6 +58,9 @@ option(MORROWGATE_WINDOWS_EMULATOR "Run cross-built programs through Wine" ON)
 if(MORROWGATE_WINDOWS_EMULATOR)
   find_program(MORROWGATE_WINE NAMES wine64 wine PATHS /usr/lib/wine)
   if(MORROWGATE_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${MORROWGATE_WINE}")
+    # Through windows/wine-run: the project's Wine prefix, and the DLLs found
+    # in the libraries' prefix.
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../windows/wine-run"
+        "${MORROWGATE_WINDOWS_PREFIX}/bin")
   endif()
 endif()

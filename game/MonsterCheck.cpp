@@ -8,6 +8,7 @@
 
 #include "base/GameError.h"
 #include "game/clsMonster.h"
+#include "platform/files/Utf8Path.h"
 #include "platform/gdi/BitmapBudget.h"
 #include "platform/gdi/Gdi.h"
 #include "toolkit/graphics/zumSprites3.h"
@@ -54,6 +55,10 @@ std::string ColourGuide() {
 MonsterCheck::MonsterCheck(const std::string& pPath) : mPath(pPath) {
   const std::size_t slash = pPath.rfind('/');
   mFileName = slash == std::string::npos ? pPath : pPath.substr(slash + 1);
+  // A player on Windows parts the folders with '\' too: the system's own
+  // reading of the path says where the file's name starts.
+  const std::string name = platform::Utf8FromPath(platform::PathFromUtf8(pPath).filename());
+  if (!name.empty()) mFileName = name;
   try {
     clsMonster::ReadFileName(mFileName, mMonsterID, mMonsterName, mMonsterMove);
     mNameRead = true;

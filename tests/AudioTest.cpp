@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -71,6 +73,7 @@ TEST_F(AudioTest, ReadsWavOggAndFlacFromFilesAndMemoryAsStreamsAndSamples) {
   }
 }
 
+#ifndef _WIN32
 TEST_F(AudioTest, BadInputFailsWithItsErrorCode) {
   const std::string missing = (Folder() / "missing.wav").string();
   const std::string garbage = (Folder() / "garbage.wav").string();
@@ -112,6 +115,7 @@ TEST_F(AudioTest, BadInputFailsWithItsErrorCode) {
   EXPECT_EQ(ChannelGetLength(999), -1.0);
   EXPECT_EQ(ChannelIsActive(999), kStopped);
 }
+#endif  // _WIN32
 
 TEST_F(AudioTest, TruncatedFileLoadsWhatItHasOrFailsCleanly) {
   std::vector<std::uint8_t> wave = audiotest::ToneWave(1.0);

@@ -4,7 +4,9 @@
 // and waiting for a playing sound to reach a state.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -27,7 +29,11 @@ namespace fs = std::filesystem;
 // OpenAL Soft reads its driver list once, at its first use in the process:
 // every audio suite sets it before it opens anything.
 inline void UseSilentDevice() {
+#ifdef _WIN32
+  ::_putenv_s("ALSOFT_DRIVERS", "null");
+#else
   ::setenv("ALSOFT_DRIVERS", "null", 1);
+#endif
 }
 
 // A tone of `seconds` as a WAV file's bytes.

@@ -1,7 +1,9 @@
 // Picture files: decoding into bitmaps and the GIF writer, round trip.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -306,6 +308,7 @@ TEST_F(GdiPictureFileTest, EveryFormatIsSizedFromItsHeader) {
   }
 }
 
+#ifndef _WIN32
 // A picture refused by its header costs no bitmap memory at all; the check
 // is asked with the header's size; a FIFO in a picture's place is refused at
 // once instead of waited on.
@@ -374,5 +377,6 @@ TEST_F(GdiPictureFileTest, WritingWhereNoFileCanBeMadeFails) {
   EXPECT_FALSE(platform::SavePictureAsGif(nullptr, (folder_ / "x.gif").string()));
   gdi::DeleteBitmap(bitmap);
 }
+#endif  // _WIN32
 
 }  // namespace

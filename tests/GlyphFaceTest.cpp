@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +17,7 @@ namespace {
 
 class GlyphFaceTest : public ScratchFolderTest {};
 
+#ifndef _WIN32
 // A face file is read whole, and only when it is a regular file of a sane
 // size: a pipe or a device in its place is refused at once with the reason.
 TEST_F(GlyphFaceTest, OnlyARegularFontFileOfASaneSizeIsRead) {
@@ -48,5 +51,6 @@ TEST_F(GlyphFaceTest, OnlyARegularFontFileOfASaneSizeIsRead) {
     }
   }
 }
+#endif  // _WIN32
 
 }  // namespace

@@ -3,7 +3,9 @@
 // in a few lines, at once, and the keys stay as they were.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@ namespace vk = platform::vk;
 
 class InputFilesTest : public ScratchFolderTest {};
 
+#ifndef _WIN32
 TEST_F(InputFilesTest, APipeOrAHugeFileIsRefusedAtOnce) {
   struct Case {
     const char* name;
@@ -59,6 +62,7 @@ TEST_F(InputFilesTest, APipeOrAHugeFileIsRefusedAtOnce) {
     EXPECT_EQ(messages[0], mappings.string() + ": " + c.said + "; no controller mappings read");
   }
 }
+#endif  // _WIN32
 
 TEST_F(InputFilesTest, ManyBadLinesGiveAFewMessagesAndACount) {
   const fs::path keys = folder_ / "keys.ini";

@@ -3,7 +3,9 @@
 // preview shows each colour class in its false colour.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <cstdint>
@@ -50,20 +52,38 @@ struct CheckRun {
 // The command as the program runs it, its output caught.
 CheckRun Check(const std::vector<std::string>& arguments) {
   CheckRun run;
+#ifdef _WIN32
+  // Windows has no open_memstream: files of a folder of the call's own.
+  const ScratchFolder caught;
+  std::FILE* out = std::fopen((caught / "out").string().c_str(), "w+b");
+  std::FILE* err = std::fopen((caught / "err").string().c_str(), "w+b");
+  if (out == nullptr || err == nullptr) {
+    ADD_FAILURE() << "cannot make the files that catch the output";
+    if (out != nullptr) std::fclose(out);
+    if (err != nullptr) std::fclose(err);
+    return run;
+  }
+#else
   char* outText = nullptr;
   char* errText = nullptr;
   std::size_t outSize = 0, errSize = 0;
   std::FILE* out = open_memstream(&outText, &outSize);
   std::FILE* err = open_memstream(&errText, &errSize);
+#endif
   std::vector<std::string> all{"--check"};
   all.insert(all.end(), arguments.begin(), arguments.end());
   run.exitCode = RunCheckCommand(all, out, err);
   std::fclose(out);
   std::fclose(err);
+#ifdef _WIN32
+  run.out = ReadBytes(caught / "out");
+  run.err = ReadBytes(caught / "err");
+#else
   run.out.assign(outText, outSize);
   run.err.assign(errText, errSize);
   std::free(outText);
   std::free(errText);
+#endif
   return run;
 }
 
@@ -222,12 +242,12 @@ TEST_F(MonsterCheckTest, APictureThatCannotBeWoundedIsToldWhichColoursToPaint) {
 TEST_F(MonsterCheckTest, FilesOfAFolderThatAreNoPicturesAreToldAsLeftOut) {
   Bytes("readme.txt", "My monsters.\n");
   Bytes("empty.gif", "");
-  const std::string fine = Paint("5 Fine 1-1-1.gif", 12, 8, Sampler);
+  Paint("5 Fine 1-1-1.gif", 12, 8, Sampler);
   const std::string folder = folder_.string();
   const CheckRun quiet = Check({"--quiet", folder});
   EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
   // In the order the game meets them.
-  EXPECT_EQ(quiet.out, fine + ": playable\n" + folder +
+  EXPECT_EQ(quiet.out, folder + "/5 Fine 1-1-1.gif: playable\n" + folder +
                            "/empty.gif: left out of the monsters: not a " +
                            "picture the game reads\n" + folder +
                            "/readme.txt: left out of the monsters: not a picture the game reads\n");
@@ -346,6 +366,7 @@ TEST_F(MonsterCheckTest, APreviewNeverReplacesOrJoinsThePicturesChecked) {
   EXPECT_FALSE(fs::exists(kMonsters + "/new.png"));
 }
 
+#ifndef _WIN32
 // A disk that fills while the preview is written (a file size limit here)
 // leaves the old preview whole and fails the check; a device is never
 // written over.
@@ -374,5 +395,6 @@ TEST_F(MonsterCheckTest, APreviewThatCannotBeWrittenKeepsTheOldFileAndFails) {
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
   }
 }
+#endif  // _WIN32
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <limits>
@@ -22,13 +24,16 @@ class RegularFileTest : public ScratchFolderTest {
     WriteBytes(path, bytes);
     return path;
   }
+#ifndef _WIN32
   std::string Fifo(const std::string& name) {
     const std::string path = (folder_ / name).string();
     EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
     return path;
   }
+#endif
 };
 
+#ifndef _WIN32
 // Nothing here may block: a pipe nobody writes to and an endless device are
 // refused or end at once.
 TEST_F(RegularFileTest, ReadsOnlyWhatItMay) {
@@ -78,6 +83,7 @@ TEST_F(RegularFileTest, StopsAPipeAtItsLimit) {
   EXPECT_EQ(problem, "it is larger than 99 bytes");
   ::close(ends[0]);
 }
+#endif  // _WIN32
 
 // A caller that bounds nothing itself passes the largest limit there is.
 TEST_F(RegularFileTest, TheLargestLimitReadsAWholeFile) {

@@ -146,11 +146,11 @@ TEST(ReplaySessionTest, AFileThatCannotServeIsToldBeforePlay) {
   const struct {
     std::string record;
     std::string replay;
-    const char* says;
+    std::string says;
   } cases[] = {
       {missing, "", "cannot be written ("},
       {"", missing, "game.replay"},
-      {"", world.Folder().string(), world.Folder().c_str()},
+      {"", world.Folder().string(), world.Folder().string()},
   };
   for (const auto& c : cases) {
     Warnings warnings;

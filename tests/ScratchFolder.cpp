@@ -1,10 +1,9 @@
 #include "tests/ScratchFolder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cctype>
-#include <cerrno>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -27,15 +26,23 @@ std::string TestName() {
 }  // namespace
 
 ScratchFolder::ScratchFolder() {
-  const std::string pattern =
-      (std::filesystem::temp_directory_path() / ("morrowgate-test-" + TestName() + "-XXXXXX"))
-          .string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (::mkdtemp(name.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "cannot make a folder like " + pattern);
+  // A fresh name each time: creating a folder fails when the name is taken,
+  // so one left over from an earlier run is never reused.
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("morrowgate-test-" + TestName() + "-");
+  static std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0;; ++attempt) {
+    std::filesystem::path candidate = base;
+    candidate += std::to_string(random() % 1'000'000'000'000);
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) {
+      path_ = std::move(candidate);
+      break;
+    }
+    if (error || attempt == 100) {
+      throw std::system_error(error, "cannot make a folder like " + candidate.string());
+    }
   }
-  path_ = name.data();
   // Open to read like any folder a test makes: some tests run a piece as
   // another user, who must reach the files inside.
   std::filesystem::permissions(

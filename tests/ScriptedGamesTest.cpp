@@ -343,7 +343,9 @@ TEST(PlayAgainTest, EnterAfterADeathStartsANewRunAndEachRunPlaysBack) {
     if (run == 0 && frame == 1) firstWorld = frmMain.get();
     if (run == 1 && frame == 1) {
       // A new world with the title cards, the first monster not yet beaten.
+#ifndef _WIN32  // MinGW's allocator gives the new world the old one's block
       EXPECT_NE(frmMain.get(), firstWorld);
+#endif
       EXPECT_EQ(frmMain->mMan->mState, clsMan::kAlive);
       EXPECT_EQ(frmMain->Monster(1).mFileName, "2 Next 0.gif");
       EXPECT_TRUE(frmMain->mElements->TitleCardsUnderway());

@@ -2,8 +2,10 @@
 // kept, and values it cannot read told with their file and line.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -104,6 +106,7 @@ TEST_F(SettingsTest, LinesItDoesNotKnowAreKeptAsTheyWere) {
   EXPECT_EQ(Read(path), kept + "\nmute = yes\n");
 }
 
+#ifndef _WIN32
 // A settings file that is there but cannot be read is never written over,
 // whatever the player changes in the run; the start-up message says so.
 TEST_F(SettingsTest, AFileThatCannotBeReadIsLeftAsItIs) {
@@ -154,6 +157,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsLeftAsItIs) {
     fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
   }
 }
+#endif  // _WIN32
 
 TEST_F(SettingsTest, ManyBadLinesGiveAFewSafeMessagesAndACount) {
   std::string text;

@@ -47,9 +47,11 @@ TEST_F(Utf8PathTest, NamesAreMadeListedAndReadBackUnchanged) {
     listing.Initialize(folder);
     ASSERT_EQ(listing.Count(), 1);
     EXPECT_EQ(listing.FileNamePath(1), path);
-    std::ifstream in(platform::PathFromUtf8(listing.FileNamePath(1)), std::ios::binary);
     std::string text;
-    std::getline(in, text);
+    {  // closed before it is removed, as Windows asks
+      std::ifstream in(platform::PathFromUtf8(listing.FileNamePath(1)), std::ios::binary);
+      std::getline(in, text);
+    }
     EXPECT_EQ(text, c.what);
     fs::remove(platform::PathFromUtf8(path), error);
   }

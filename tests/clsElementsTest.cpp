@@ -42,7 +42,7 @@ class Game {
     world_.WritePicture("Monsters/" + monster, 2, 2,
                         [](std::int32_t, std::int32_t) { return 90 + 256 * 90 + 65536 * 90; });
     if (defeated) {
-      std::FILE* history = std::fopen((world_.Folder() / "History.ini").c_str(), "wb");
+      std::FILE* history = std::fopen((world_.Folder() / "History.ini").string().c_str(), "wb");
       std::fprintf(history, "%s,1\r\n", monster.c_str());
       std::fclose(history);
     }

@@ -59,6 +59,7 @@ TEST(clsFilesTest, ListsOwnFilesInNameOrderThenSubFoldersBreadthFirst) {
   EXPECT_EQ(files.FileNamePath(7), tree.Path() + "/s/t/e.gif");
 }
 
+#ifndef _WIN32
 TEST(clsFilesTest, NamesThatDifferOnlyInCaseAreOrderedByBytes) {
   TempTree tree;
   for (const char* f : {"ab.gif", "AB.gif", "Ab.gif"}) tree.File(f);
@@ -66,6 +67,7 @@ TEST(clsFilesTest, NamesThatDifferOnlyInCaseAreOrderedByBytes) {
   files.Initialize(tree.Path());
   EXPECT_EQ(Names(files), (std::vector<std::string>{"AB.gif", "Ab.gif", "ab.gif"}));
 }
+#endif  // _WIN32
 
 TEST(clsFilesTest, TrailingSlashListsTheSameFilesAndPathStaysAsGiven) {
   TempTree tree;
@@ -156,6 +158,7 @@ TEST(clsFilesTest, RandomPicksEveryFileAndFailsClearlyOnAnEmptyListing) {
   }
 }
 
+#ifndef _WIN32
 TEST(clsFilesTest, LinksToFilesCountAndLinkLoopsEnd) {
   TempTree tree;
   tree.File("s/a.gif");
@@ -166,3 +169,4 @@ TEST(clsFilesTest, LinksToFilesCountAndLinkLoopsEnd) {
   files.Initialize(tree.Path());
   EXPECT_EQ(Names(files), (std::vector<std::string>{"link.gif", "a.gif"}));
 }
+#endif  // _WIN32

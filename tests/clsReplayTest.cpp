@@ -1,10 +1,14 @@
+#ifndef _WIN32
 #include <fcntl.h>
+#endif
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -125,7 +129,7 @@ TEST(clsReplayTest, AFrameCountBeyondTheFileIsRefusedBeforeMemoryIsSetAside) {
               std::string::npos)
         << e.text;
   }
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(_WIN32)
   // The same under a memory limit of 1 GB, in a child process of its own.
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -148,6 +152,7 @@ TEST(clsReplayTest, AFrameCountBeyondTheFileIsRefusedBeforeMemoryIsSetAside) {
 #endif
 }
 
+#ifndef _WIN32
 // A replay is read from a regular file or a pipe, within a size limit: a
 // device, a folder or a pipe that never ends is refused, never read for ever.
 TEST(clsReplayTest, OnlyFilesAndPipesAreReadAndWithinALimit) {
@@ -203,6 +208,7 @@ TEST(clsReplayTest, OnlyFilesAndPipesAreReadAndWithinALimit) {
   ::waitpid(writer, nullptr, 0);
   ::close(holder);
 }
+#endif  // _WIN32
 
 // The frames are kept as their changes: a replay of a million frames, each
 // changing keys, takes a few MB, and a valid file of three million frames
@@ -228,7 +234,7 @@ TEST(clsReplayTest, FramesAreHeldCompactlyAndSaveAsTheyWere) {
     out << "morrowgate-replay 1\nseed 1\nscreen 640 480\nreadme 0\nroster 0\nframes 3000000\n"
         << std::string(3'000'000 - 2, '\n') << "27=80\n27=0\n";
   }
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(_WIN32)
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -264,6 +270,7 @@ TEST(clsReplayTest, FramesAreHeldCompactlyAndSaveAsTheyWere) {
   EXPECT_EQ(down, 1u);
 }
 
+#ifndef _WIN32
 // --record makes sure of its file before any play: a file it cannot write is
 // told at once, and an old recording keeps its bytes until the new one comes.
 TEST(clsReplayTest, ARecordingPathIsCheckedBeforePlay) {
@@ -305,6 +312,7 @@ TEST(clsReplayTest, ARecordingPathIsCheckedBeforePlay) {
   }
   EXPECT_EQ(fs::file_size(huge), std::uintmax_t{300} << 20);
 }
+#endif  // _WIN32
 
 // A replay knows the pictures it was played with by name, size and hash, and
 // tells which of them are no longer the same.

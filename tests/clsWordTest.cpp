@@ -19,6 +19,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/picture/PictureFile.h"
 #include "tests/ScratchFolderTest.h"
+#include "tests/TestFiles.h"
 #include "toolkit/graphics/zumSprite3.h"
 #include "toolkit/text/clsWord.h"
 
@@ -270,7 +271,7 @@ TEST_F(clsWordTest, SaveWritesEveryCodeWithItsMeasuredWidth) {
 
   // And it reads back as the widths it holds.
   const std::string base = Font({});
-  fs::copy_file(path, base + ".txt", fs::copy_options::overwrite_existing);
+  WriteBytes(base + ".txt", ReadBytes(path));
   clsWord word;
   word.Initialize(base, 0);
   EXPECT_EQ(word.TextInfo("A")[1], RoundToEven(form.TextWidth("A")));

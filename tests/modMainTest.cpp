@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <climits>
 #include <filesystem>
@@ -299,6 +301,7 @@ TEST(MainTest, AWholeRunEndsWithEscapeAndSavesTheHistory) {
   gNotice.reset();
 }
 
+#ifndef _WIN32
 // A full disk: the run ends in failure, told with the file and the reason,
 // and the old history stays whole.
 TEST(MainTest, ASaveThatFailsEndsTheRunInFailure) {
@@ -328,6 +331,7 @@ TEST(MainTest, ASaveThatFailsEndsTheRunInFailure) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ReadBytes(history), "gone.gif,5\r\n");
 }
+#endif  // _WIN32
 
 }  // namespace
 

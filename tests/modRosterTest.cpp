@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -21,11 +23,14 @@
 #include "base/GameFolders.h"
 #include "base/RunSwitches.h"
 #include "game/modRoster.h"
+#include "platform/files/Utf8Path.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/host/Host.h"
 #include "platform/time/DayLength.h"
 #include "shell/modMain.h"
+#ifndef _WIN32
 #include "tests/ClosedFolder.h"
+#endif
 #include "tests/ScratchFolder.h"
 #include "tests/TestFiles.h"
 #include "toolkit/graphics/zumSprite3.h"
@@ -82,8 +87,9 @@ class RosterTest : public ::testing::Test {
 
   void Pictures(const std::vector<std::string>& relative) const {
     for (const std::string& name : relative) {
-      fs::create_directories((root_ / "Monsters" / name).parent_path());
-      WriteBytes(root_ / "Monsters" / name, kPictureHeader);
+      const fs::path path = root_ / "Monsters" / platform::PathFromUtf8(name);
+      fs::create_directories(path.parent_path());
+      WriteBytes(path, kPictureHeader);
     }
   }
   void History(const std::string& bytes) const { WriteBytes(History(), bytes); }
@@ -232,7 +238,9 @@ TEST_F(RosterTest, APictureWhoseNameStartsWithASpaceIsDefeatedLikeAnyOther) {
 TEST_F(RosterTest, PicturesOfTheSameNameAreEachFoughtOnceAndKeepTheirOwnCounts) {
   const std::vector<std::string> cases[] = {
       {"Ogre.gif", "sub/Ogre.gif"},
+#ifndef _WIN32  // one file on Windows, whose names ignore case
       {"Ogre.gif", "ogre.gif"},
+#endif
       {"a/Ogre.gif", "b/OGRE.gif", "b/c/Ogre.gif", "x.gif"},
   };
   for (const std::vector<std::string>& pictures : cases) {
@@ -248,7 +256,7 @@ TEST_F(RosterTest, PicturesOfTheSameNameAreEachFoughtOnceAndKeepTheirOwnCounts) 
     for (std::size_t fight = 0; fight < pictures.size() + 2; ++fight) {
       const std::string name = NextMonsterFile();
       if (name.empty()) break;
-      fought.push_back(fs::relative(MonsterPicturePath(name), root_ / "Monsters").string());
+      fought.push_back(fs::relative(MonsterPicturePath(name), root_ / "Monsters").generic_string());
       RecordDefeat(name);
       EXPECT_GE(gMonstersLeft, 0) << what;
     }
@@ -333,7 +341,7 @@ TEST_F(RosterTest, EveryPictureOfTheRosterHasItsOwnPath) {
   LoadRoster();
   std::vector<std::string> paths;
   for (std::size_t i = 0; i < gRoster.size(); ++i) {
-    paths.push_back(fs::relative(RosterPicturePath(i), root_ / "Monsters").string());
+    paths.push_back(fs::relative(RosterPicturePath(i), root_ / "Monsters").generic_string());
   }
   EXPECT_EQ(paths, (std::vector<std::string>{"x.gif", "a/Ogre.gif", "b/Ogre.gif"}));
   // A replay's recorded pictures, in the roster's order, each at its own
@@ -416,6 +424,7 @@ TEST_F(RosterTest, EveryPictureDefeatedShowsTheReadmeAndNoMonster) {
 
 // --- files that are no pictures ---------------------------------------------------
 
+#ifndef _WIN32
 // A read-me, an empty file or a header cut short beside the player's pictures
 // is left out of the roster, judged by its bytes whatever its name, and named
 // once with the reason; a picture broken only after its header stays, for the
@@ -478,6 +487,7 @@ TEST_F(RosterTest, FilesThatAreNoPicturesAreLeftOutAndNamedOnceWithTheReason) {
   EXPECT_LT(StrayNoticeUntil(), host_.Now());
   EXPECT_EQ(RosterCounts(), pictures);
 }
+#endif  // _WIN32
 
 // --- writing History.ini ------------------------------------------------------
 
@@ -502,6 +512,7 @@ TEST_F(RosterTest, SaveWritesEveryPictureInListingOrderWithCrLfAndNothingElse) {
   EXPECT_EQ(RosterCounts(), (Counts{{"A.gif", 3}, {"b.gif", 1}, {"c.gif", 0}}));
 }
 
+#ifndef _WIN32
 TEST_F(RosterTest, NamesThatCouldNeverBeReadBackArePlayedButNotWritten) {
   // A comma makes a line unreadable; a CR or LF would end it early and let its
   // tail "b.gif,1" pass for the line of the real b.gif.
@@ -517,6 +528,7 @@ TEST_F(RosterTest, NamesThatCouldNeverBeReadBackArePlayedButNotWritten) {
   EXPECT_EQ(gMonstersLeft, 4);
   EXPECT_EQ(NextMonsterFile(), "a,b.gif");
 }
+#endif  // _WIN32
 
 // --- data safety --------------------------------------------------------------
 
@@ -545,6 +557,7 @@ TEST_F(RosterTest, ARosterWithoutPicturesLeavesTheStoredHistoryAloneAndShowsTheR
   EXPECT_TRUE(host_.MessageBoxes().empty());
 }
 
+#ifndef _WIN32
 // The game goes on with a fresh history; the player is told which file is
 // wrong and why, at the start, and again at the end that the run's defeats
 // were not saved. The stored file is left as it is.
@@ -608,6 +621,7 @@ TEST_F(RosterTest, AnUnreadableHistoryIsToldAndLeftAloneWhileTheGameGoesOn) {
     EXPECT_EQ(fs::symlink_status(History()).type(), storedType) << c.what;
   }
 }
+#endif  // _WIN32
 
 TEST_F(RosterTest, AMissingHistoryIsAFreshStart) {
   Pictures({"a.gif"});
@@ -629,6 +643,7 @@ TEST_F(RosterTest, ADefeatRecordedBeforeAnErrorIsStillSaved) {
   EXPECT_EQ(ReadBytes(History()), "a.gif,1\r\n");
 }
 
+#ifndef _WIN32
 TEST_F(RosterTest, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
   Pictures({"a.gif", "b.gif", "c.gif"});
   History("a.gif,1\r\n");
@@ -755,5 +770,6 @@ TEST_F(RosterTest, KillingTheProgramWhileItSavesLeavesTheOldOrTheNewHistoryWhole
         << "round " << round << ": " << stored.size() << " bytes";
   }
 }
+#endif  // _WIN32
 
 }  // namespace

@@ -226,7 +226,7 @@ TEST_F(zumBassSoundTest, SetPlaysByNumberAndAtRandomAndTracksTheLastOne) {
 
   set.PlaySpecific(2);
   ASSERT_NE(set.Sound(), nullptr);
-  EXPECT_EQ(set.Sound()->Filename(), (Folder() / "c.wav").string());
+  EXPECT_EQ(std::filesystem::path(set.Sound()->Filename()), Folder() / "c.wav");
   zumBassSound* second = set.Sound();
   set.PlaySpecific(1);
   EXPECT_TRUE(set.Playing());

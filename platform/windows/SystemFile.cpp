@@ -17,9 +17,12 @@ HANDLE HandleOf(int handle) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(handle));
 }
 
+// A name Windows cannot hold ('?', '*', a control character) names no file
+// either: it is missing, as it would be on Linux.
 bool IsMissing(DWORD code) {
   return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
-         code == ERROR_INVALID_DRIVE || code == ERROR_BAD_NETPATH || code == ERROR_BAD_NET_NAME;
+         code == ERROR_INVALID_DRIVE || code == ERROR_BAD_NETPATH || code == ERROR_BAD_NET_NAME ||
+         code == ERROR_INVALID_NAME;
 }
 
 // One read never asks for more than a DWORD holds.
