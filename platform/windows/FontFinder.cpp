@@ -95,6 +95,30 @@ const std::vector<Request>& Requests() {
 // Any family not in the table gets a sans face, as fontconfig gives one.
 const std::vector<const Family*> kLastResort = {&kLiberationSans, &kArial, &kSegoe, &kDejaVuSans};
 
+// The faces that hold a whole script, for the characters a face lacks:
+// Windows' own first, then the free ones (WenQuanYi Micro Hei, DejaVu Sans).
+struct ScriptFaces {
+  char32_t first;
+  char32_t last;
+  std::vector<const char*> files;
+};
+
+const std::vector<const char*> kHanFaces = {"msyh.ttc",   "YuGothM.ttc",      "msgothic.ttc",
+                                            "simsun.ttc", "wqy-microhei.ttc", "DejaVuSans.ttf"};
+const std::vector<const char*> kKanaFaces = {"YuGothM.ttc", "msgothic.ttc", "msyh.ttc",
+                                             "wqy-microhei.ttc"};
+const std::vector<const char*> kHangulFaces = {"malgun.ttf", "gulim.ttc", "msyh.ttc",
+                                               "wqy-microhei.ttc"};
+const ScriptFaces kScriptFaces[] = {
+    {0x1100, 0x11FF, kHangulFaces}, {0x2E80, 0x2FFF, kHanFaces},    {0x3000, 0x30FF, kKanaFaces},
+    {0x3100, 0x312F, kHanFaces},    {0x3130, 0x318F, kHangulFaces}, {0x3190, 0x9FFF, kHanFaces},
+    {0xAC00, 0xD7AF, kHangulFaces}, {0xF900, 0xFAFF, kHanFaces},    {0xFF00, 0xFFEF, kHanFaces},
+    {0x20000, 0x3FFFF, kHanFaces},
+};
+// Every other script: the faces that hold the most of them.
+const std::vector<const char*> kAnyScript = {"seguisym.ttf", "segoeui.ttf",    "arial.ttf",
+                                             "Nirmala.ttf",  "DejaVuSans.ttf", "seguiemj.ttf"};
+
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
@@ -167,9 +191,28 @@ bool FontFinder::Find(const std::string& family, std::int32_t weight, bool itali
   return false;
 }
 
-bool FontFinder::FindWith(const std::string&, std::int32_t, bool, char32_t, FoundFace*) {
-  // Which face holds a character would take reading every face's character
-  // map; a character the face lacks is left out instead.
+bool FontFinder::FindWith(const std::string&, std::int32_t, bool, char32_t codePoint,
+                          FoundFace* face) {
+  // Windows lists no face by the characters it holds, so the faces tried are
+  // those made for the character's script: Windows' own, then free ones a
+  // player or the game may have put beside it. FontCache takes the face only
+  // if it really holds the character.
+  const std::vector<const char*>* files = &kAnyScript;
+  for (const ScriptFaces& script : kScriptFaces) {
+    if (codePoint >= script.first && codePoint <= script.last) files = &script.files;
+  }
+  for (const char* file : *files) {
+    for (const std::string& folder : system_->folders) {
+      const std::string path = folder + "/" + file;
+      if (!IsFile(path)) continue;
+      face->file = path;
+      face->index = 0;
+      face->family = file;
+      face->embolden = false;
+      face->oblique = false;
+      return true;
+    }
+  }
   return false;
 }
 
