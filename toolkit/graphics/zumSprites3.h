@@ -43,6 +43,28 @@ class zumSprites3 {
   // Draws every tile at its place, (pLeft, pTop) being the strip's top-left.
   void BitBlt(gdi::HDC pHDC, gdi::HDC pMaskHDC, std::int32_t pLeft, std::int32_t pTop);
 
+  // A run [from, to) of strip columns.
+  struct Span {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+  };
+  // Where the strip hides what lies behind it, row by row: the pixels its
+  // BitBlt copies, as opposed to those it leaves alone.
+  struct OpaqueRows {
+    // Row r's spans are spans[rowFirst[r]] up to spans[rowFirst[r + 1]].
+    std::vector<std::uint32_t> rowFirst;
+    std::vector<Span> spans;
+    // No pixel mixes with what lies behind it: each either hides it or leaves
+    // it alone, so drawing only the spans gives exactly what BitBlt gives.
+    bool clean = true;
+  };
+  // Found on first asking and kept until the strip is drawn on or rebuilt, so
+  // a picture's spans are found once, when it is first needed.
+  const OpaqueRows& Opaque() const;
+  // Copies columns [pFrom, pTo) of row pRow, all inside one opaque span, to
+  // pDest as BitBlt would paint them.
+  void CopyRow(std::int32_t pRow, std::int32_t pFrom, std::int32_t pTo, std::uint32_t* pDest) const;
+
   std::int32_t Width() const { return mWidth; }
   std::int32_t Height() const { return mHeight; }
   bool Sprite() const { return mSprite != 0; }
@@ -75,4 +97,6 @@ class zumSprites3 {
   // Column by column: tile (i, j) is mTiles[(i - 1) * mRowCount + j - 1].
   std::vector<std::unique_ptr<zumSprite3>> mTiles;
   std::vector<TilePixels> mPixels;
+  mutable OpaqueRows mOpaque;
+  mutable bool mOpaqueKnown = false;
 };

@@ -1,0 +1,30 @@
+#include "toolkit/graphics/ViewCoverage.h"
+
+#include <algorithm>
+
+void ViewCoverage::Reset(std::int32_t pWidth, std::int32_t pHeight, const gdi::Rect& pOpening) {
+  pWidth = std::max(pWidth, 0);
+  pHeight = std::max(pHeight, 0);
+  if (pWidth != mWidth || pHeight != mHeight) {
+    mWidth = pWidth;
+    mHeight = pHeight;
+    mWordsPerRow = (static_cast<std::size_t>(pWidth) + 63) / 64;
+    mBits.assign(mWordsPerRow * static_cast<std::size_t>(pHeight), 0);
+    mOpenInRow.assign(static_cast<std::size_t>(pHeight), 0);
+  }
+  const std::int32_t left = std::clamp(pOpening.left, 0, mWidth);
+  const std::int32_t right = std::clamp(pOpening.right, left, mWidth);
+  const std::int32_t top = std::clamp(pOpening.top, 0, mHeight);
+  const std::int32_t bottom = std::clamp(pOpening.bottom, top, mHeight);
+  std::fill(mOpenInRow.begin(), mOpenInRow.end(), 0);
+  std::fill(mBits.begin(), mBits.end(), 0);
+  if (left == right || top == bottom) return;
+  // One open row, then copied to the others.
+  std::uint64_t* first = mBits.data() + static_cast<std::size_t>(top) * mWordsPerRow;
+  for (std::int32_t x = left; x < right; ++x) first[x / 64] |= std::uint64_t{1} << (x % 64);
+  for (std::int32_t y = top; y < bottom; ++y) {
+    std::copy(first, first + mWordsPerRow,
+              mBits.data() + static_cast<std::size_t>(y) * mWordsPerRow);
+    mOpenInRow[static_cast<std::size_t>(y)] = right - left;
+  }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A record of which pixels of a view are still open to paint, one bit each,
+// for drawing layers from the front back: each layer paints only what the
+// layers in front of it left open and closes what it painted, so no pixel is
+// painted twice. Sized once per view size; a frame allocates nothing.
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+
+class ViewCoverage {
+ public:
+  // Opens the pixels of pOpening (clipped to the view) and closes all others.
+  void Reset(std::int32_t pWidth, std::int32_t pHeight, const gdi::Rect& pOpening);
+
+  std::int32_t Width() const { return mWidth; }
+  std::int32_t Height() const { return mHeight; }
+  bool RowOpen(std::int32_t pY) const { return mOpenInRow[static_cast<std::size_t>(pY)] != 0; }
+
+  // Calls pPaint(from, to) for each open run of [pFrom, pTo) on row pY, left
+  // to right, and closes those pixels. The row must lie in the view; the
+  // columns are clipped to it.
+  template <typename Paint>
+  void Cover(std::int32_t pY, std::int64_t pFrom, std::int64_t pTo, Paint&& pPaint) {
+    if (pFrom < 0) pFrom = 0;
+    if (pTo > mWidth) pTo = mWidth;
+    std::int32_t& open = mOpenInRow[static_cast<std::size_t>(pY)];
+    if (pFrom >= pTo || open == 0) return;
+    std::uint64_t* words = mBits.data() + static_cast<std::size_t>(pY) * mWordsPerRow;
+    const auto from = static_cast<std::int32_t>(pFrom);
+    const auto to = static_cast<std::int32_t>(pTo);
+    // An open run is reported once even when it crosses words.
+    std::int32_t runFrom = 0;
+    std::int32_t runTo = -1;
+    for (std::int32_t w = from / 64; w <= (to - 1) / 64; ++w) {
+      std::uint64_t bits = words[w];
+      if (bits == 0) continue;
+      const std::int32_t base = w * 64;
+      if (from > base) bits &= ~std::uint64_t{0} << (from - base);
+      if (to < base + 64) bits &= ~(~std::uint64_t{0} << (to - base));
+      words[w] &= ~bits;
+      open -= std::popcount(bits);
+      while (bits != 0) {
+        const int start = std::countr_zero(bits);
+        const int length = std::countr_one(bits >> start);
+        if (base + start != runTo) {
+          if (runTo > runFrom) pPaint(runFrom, runTo);
+          runFrom = base + start;
+        }
+        runTo = base + start + length;
+        bits = length + start >= 64 ? 0 : bits & (~std::uint64_t{0} << (start + length));
+      }
+    }
+    if (runTo > runFrom) pPaint(runFrom, runTo);
+  }
+
+ private:
+  std::int32_t mWidth = 0;
+  std::int32_t mHeight = 0;
+  std::size_t mWordsPerRow = 0;
+  std::vector<std::uint64_t> mBits;      // 1: open
+  std::vector<std::int32_t> mOpenInRow;  // open pixels left in each row
+};
