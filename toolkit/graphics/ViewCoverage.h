@@ -41,10 +41,10 @@ class ViewCoverage {
       if (from > base) bits &= ~std::uint64_t{0} << (from - base);
       if (to < base + 64) bits &= ~(~std::uint64_t{0} << (to - base));
       words[w] &= ~bits;
-      open -= std::popcount(bits);
       while (bits != 0) {
         const int start = std::countr_zero(bits);
         const int length = std::countr_one(bits >> start);
+        open -= length;
         if (base + start != runTo) {
           if (runTo > runFrom) pPaint(runFrom, runTo);
           runFrom = base + start;
