@@ -9,7 +9,9 @@ void ViewCoverage::Reset(std::int32_t pWidth, std::int32_t pHeight, const gdi::R
     mWidth = pWidth;
     mHeight = pHeight;
     mWordsPerRow = (static_cast<std::size_t>(pWidth) + 63) / 64;
+    mLivePerRow = (mWordsPerRow + 63) / 64;
     mBits.assign(mWordsPerRow * static_cast<std::size_t>(pHeight), 0);
+    mLiveWords.assign(mLivePerRow * static_cast<std::size_t>(pHeight), 0);
     mOpenInRow.assign(static_cast<std::size_t>(pHeight), 0);
   }
   const std::int32_t left = std::clamp(pOpening.left, 0, mWidth);
@@ -18,13 +20,19 @@ void ViewCoverage::Reset(std::int32_t pWidth, std::int32_t pHeight, const gdi::R
   const std::int32_t bottom = std::clamp(pOpening.bottom, top, mHeight);
   std::fill(mOpenInRow.begin(), mOpenInRow.end(), 0);
   std::fill(mBits.begin(), mBits.end(), 0);
+  std::fill(mLiveWords.begin(), mLiveWords.end(), 0);
   if (left == right || top == bottom) return;
   // One open row, then copied to the others.
   std::uint64_t* first = mBits.data() + static_cast<std::size_t>(top) * mWordsPerRow;
-  for (std::int32_t x = left; x < right; ++x) first[x / 64] |= std::uint64_t{1} << (x % 64);
+  std::uint64_t* firstLive = mLiveWords.data() + static_cast<std::size_t>(top) * mLivePerRow;
+  for (std::int32_t x = left; x < right; ++x) {
+    first[x / 64] |= std::uint64_t{1} << (x % 64);
+    firstLive[x / 4096] |= std::uint64_t{1} << (x / 64 % 64);
+  }
   for (std::int32_t y = top; y < bottom; ++y) {
-    std::copy(first, first + mWordsPerRow,
-              mBits.data() + static_cast<std::size_t>(y) * mWordsPerRow);
-    mOpenInRow[static_cast<std::size_t>(y)] = right - left;
+    const auto row = static_cast<std::size_t>(y);
+    std::copy(first, first + mWordsPerRow, mBits.data() + row * mWordsPerRow);
+    std::copy(firstLive, firstLive + mLivePerRow, mLiveWords.data() + row * mLivePerRow);
+    mOpenInRow[row] = right - left;
   }
 }
