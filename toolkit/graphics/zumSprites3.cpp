@@ -220,22 +220,6 @@ const zumSprites3::OpaqueRows& zumSprites3::Opaque() const {
   return mOpaque;
 }
 
-void zumSprites3::CopyRow(std::int32_t pRow, std::int32_t pFrom, std::int32_t pTo,
-                          std::uint32_t* pDest) const {
-  const std::int32_t row = pRow / kTileSize + 1;
-  const std::size_t ty = static_cast<std::size_t>(pRow % kTileSize);
-  while (pFrom < pTo) {
-    const std::int32_t column = pFrom / kTileSize + 1;
-    const std::int32_t left = (column - 1) * kTileSize;
-    const TilePixels& tile = mPixels[Index(column, row)];
-    const std::int32_t to = std::min(pTo, left + tile.width);
-    std::memcpy(pDest, tile.picture + ty * static_cast<std::size_t>(tile.width) + (pFrom - left),
-                static_cast<std::size_t>(to - pFrom) * sizeof(std::uint32_t));
-    pDest += to - pFrom;
-    pFrom = to;
-  }
-}
-
 const zumSprite3& zumSprites3::Tile(std::int32_t pColumn, std::int32_t pRow) const {
   if (pColumn < 1 || pColumn > mColumnCount || pRow < 1 || pRow > mRowCount) {
     throw GameError(kObjectErrorBase + 1, "Tile (" + std::to_string(pColumn) + ", " +

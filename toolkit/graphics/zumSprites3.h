@@ -5,6 +5,7 @@
 // (j - 1) * 300; only the last column and the last row are narrower.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -62,8 +63,22 @@ class zumSprites3 {
   // a picture's spans are found once, when it is first needed.
   const OpaqueRows& Opaque() const;
   // Copies columns [pFrom, pTo) of row pRow, all inside one opaque span, to
-  // pDest as BitBlt would paint them.
-  void CopyRow(std::int32_t pRow, std::int32_t pFrom, std::int32_t pTo, std::uint32_t* pDest) const;
+  // pDest as BitBlt would paint them. Inline: called for every run a frame.
+  void CopyRow(std::int32_t pRow, std::int32_t pFrom, std::int32_t pTo,
+               std::uint32_t* pDest) const {
+    const std::int32_t row = pRow / kTileSize + 1;
+    const auto ty = static_cast<std::size_t>(pRow % kTileSize);
+    while (pFrom < pTo) {
+      const std::int32_t column = pFrom / kTileSize + 1;
+      const std::int32_t left = (column - 1) * kTileSize;
+      const TilePixels& tile = mPixels[Index(column, row)];
+      const std::int32_t to = pTo < left + tile.width ? pTo : left + tile.width;
+      std::memcpy(pDest, tile.picture + ty * static_cast<std::size_t>(tile.width) + (pFrom - left),
+                  static_cast<std::size_t>(to - pFrom) * sizeof(std::uint32_t));
+      pDest += to - pFrom;
+      pFrom = to;
+    }
+  }
 
   std::int32_t Width() const { return mWidth; }
   std::int32_t Height() const { return mHeight; }
