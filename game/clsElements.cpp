@@ -309,11 +309,7 @@ void clsElements::Draw(const gdi::Rect& pOpen) {
     }
   }
   for (std::int32_t y = 0; y < pixels.height; ++y) {
-    if (!mCoverage.RowOpen(y)) continue;
-    std::uint32_t* line = base + static_cast<std::size_t>(y) * stride;
-    mCoverage.Cover(y, 0, pixels.width, [&](std::int32_t from, std::int32_t to) {
-      std::fill(line + from, line + to, back);
-    });
+    mCoverage.FillOpen(y, base + static_cast<std::size_t>(y) * stride, back);
   }
 }
 

@@ -60,4 +60,25 @@ TEST(ViewCoverageTest, ReportsEachOpenRunOnceAndClosesIt) {
   }
 }
 
+// The background goes exactly where nothing was painted, and nowhere else.
+TEST(ViewCoverageTest, FillOpenColoursOnlyWhatIsStillOpen) {
+  for (const std::int32_t width : {200, 4200}) {
+    SCOPED_TRACE(width);
+    ViewCoverage coverage;
+    coverage.Reset(width, 1, {3, 0, width - 3, 1});
+    const std::vector<Piece> painted = {{10, 20}, {64, 128}, {130, 131}, {133, 190}};
+    for (const Piece& span : painted) {
+      coverage.Cover(0, span.first, span.second, [](std::int32_t, std::int32_t) {});
+    }
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(width), 0);
+    coverage.FillOpen(0, line.data(), 7);
+    for (std::int32_t x = 0; x < width; ++x) {
+      bool open = x >= 3 && x < width - 3;
+      for (const Piece& span : painted) open = open && !(x >= span.first && x < span.second);
+      ASSERT_EQ(line[static_cast<std::size_t>(x)], open ? 7u : 0u) << x;
+    }
+    EXPECT_FALSE(coverage.RowOpen(0));
+  }
+}
+
 }  // namespace

@@ -36,3 +36,32 @@ void ViewCoverage::Reset(std::int32_t pWidth, std::int32_t pHeight, const gdi::R
     mOpenInRow[row] = right - left;
   }
 }
+
+void ViewCoverage::FillOpen(std::int32_t pY, std::uint32_t* pLine, std::uint32_t pColour) {
+  const auto row = static_cast<std::size_t>(pY);
+  if (mOpenInRow[row] == 0) return;
+  std::uint64_t* words = mBits.data() + row * mWordsPerRow;
+  std::uint64_t* live = mLiveWords.data() + row * mLivePerRow;
+  for (std::size_t l = 0; l < mLivePerRow; ++l) {
+    for (std::uint64_t wordsLeft = live[l]; wordsLeft != 0; wordsLeft &= wordsLeft - 1) {
+      const std::size_t w = l * 64 + static_cast<std::size_t>(std::countr_zero(wordsLeft));
+      const std::uint64_t bits = words[w];
+      std::uint32_t* pixels = pLine + w * 64;
+      if (bits == ~std::uint64_t{0}) {
+        std::fill_n(pixels, 64, pColour);
+      } else {
+        // Open runs only; the last word may reach past the view's width, but
+        // its bits there are never open.
+        for (std::uint64_t left = bits; left != 0;) {
+          const int start = std::countr_zero(left);
+          const int length = std::countr_one(left >> start);
+          std::fill_n(pixels + start, length, pColour);
+          left = start + length >= 64 ? 0 : left & (~std::uint64_t{0} << (start + length));
+        }
+      }
+      words[w] = 0;
+    }
+    live[l] = 0;
+  }
+  mOpenInRow[row] = 0;
+}

@@ -37,6 +37,23 @@ class ViewCoverage {
     const auto to = static_cast<std::int32_t>(pTo);
     const std::int32_t firstWord = from / 64;
     const std::int32_t lastWord = (to - 1) / 64;
+    if (firstWord == lastWord) {
+      // A short span, within one word: most of a cloud's or a fine picture's.
+      const std::int32_t base = firstWord * 64;
+      std::uint64_t bits = words[firstWord] & (~std::uint64_t{0} << (from - base));
+      if (to - base < 64) bits &= ~(~std::uint64_t{0} << (to - base));
+      if (bits == 0) return;
+      words[firstWord] &= ~bits;
+      if (words[firstWord] == 0) live[firstWord / 64] &= ~(std::uint64_t{1} << (firstWord % 64));
+      while (bits != 0) {
+        const int start = std::countr_zero(bits);
+        const int length = std::countr_one(bits >> start);
+        open -= length;
+        pPaint(base + start, base + start + length);
+        bits = length + start >= 64 ? 0 : bits & (~std::uint64_t{0} << (start + length));
+      }
+      return;
+    }
     // An open run is reported once even when it crosses words.
     std::int32_t runFrom = 0;
     std::int32_t runTo = -1;
@@ -72,6 +89,10 @@ class ViewCoverage {
     }
     if (runTo > runFrom) pPaint(runFrom, runTo);
   }
+
+  // Gives every open pixel of row pY in pLine the colour and closes the row,
+  // word by word: a wholly open word is one plain fill.
+  void FillOpen(std::int32_t pY, std::uint32_t* pLine, std::uint32_t pColour);
 
  private:
   std::int32_t mWidth = 0;

@@ -19,6 +19,8 @@ double RoundUp(double pValue, std::int32_t pDecimals);
 class zumSprites3 {
  public:
   static constexpr std::int32_t kTileSize = 300;
+  // Runs up to this long are copied pixel by pixel.
+  static constexpr std::int32_t kShortRun = 16;
 
   zumSprites3() = default;
   ~zumSprites3();
@@ -73,8 +75,14 @@ class zumSprites3 {
       const std::int32_t left = (column - 1) * kTileSize;
       const TilePixels& tile = mPixels[Index(column, row)];
       const std::int32_t to = pTo < left + tile.width ? pTo : left + tile.width;
-      std::memcpy(pDest, tile.picture + ty * static_cast<std::size_t>(tile.width) + (pFrom - left),
-                  static_cast<std::size_t>(to - pFrom) * sizeof(std::uint32_t));
+      const std::uint32_t* from =
+          tile.picture + ty * static_cast<std::size_t>(tile.width) + (pFrom - left);
+      if (to - pFrom <= kShortRun) {
+        // Cheaper than a call for the few pixels of a fine picture's run.
+        for (std::int32_t i = 0; i < to - pFrom; ++i) pDest[i] = from[i];
+      } else {
+        std::memcpy(pDest, from, static_cast<std::size_t>(to - pFrom) * sizeof(std::uint32_t));
+      }
       pDest += to - pFrom;
       pFrom = to;
     }
