@@ -168,6 +168,10 @@ std::vector<Row> GoalRows(const KeepingReporter& r) {
       {"Replayed frame 1920x1080, scenery + largest monster + 400 particles (p99)", replayP99, "ms",
        "< 2 ms", Below(replayP99, 2), p99Why},
       {"The same frames' own CPU time (p99)", replayP99Cpu, "ms", "", std::nullopt, ""},
+      // Against a copy of the frame's bytes in the same run, the figure holds
+      // from one machine's memory to the next.
+      {"Replayed frame 1920x1080 (median) / memcpy of a frame", Ratio(replayMedian, memcpyBig), "x",
+       "<= 1.5", AtMost(Ratio(replayMedian, memcpyBig), 1.5), kFrameWhy},
   };
   return rows;
 }

@@ -19,6 +19,7 @@
 #include "game/clsMonster.h"
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
+#include "game/modHud.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/host/Host.h"
 #include "shell/modMain.h"
@@ -112,11 +113,15 @@ void BM_SceneryFrame1920x1080(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneryFrame1920x1080)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-// The scenery's share of that frame.
+// The scenery's share of that frame: the background and every layer, as the
+// frame paints them into what the ground and the frame leave open.
 void BM_DrawScenery1920x1080(benchmark::State& state) {
   SceneryWorld world;
   for (int frame = 0; frame < 50; ++frame) frmMain->MainLoop();
-  for (auto _ : state) frmMain->mElements->Draw();
+  for (auto _ : state) {
+    DrawBackground();
+    frmMain->mElements->Draw(OpenViewArea());
+  }
 }
 BENCHMARK(BM_DrawScenery1920x1080)->Unit(benchmark::kMicrosecond);
 

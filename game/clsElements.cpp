@@ -1,6 +1,8 @@
 #include "game/clsElements.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/Numbers.h"
@@ -47,6 +49,7 @@ std::shared_ptr<zumSprites3> LoadPlainSprites(const std::string& path) {
   auto strip = std::make_shared<zumSprites3>();
   strip->Initialize(true, surface.Width(), surface.Height(), &surface);
   surface.Terminate();
+  strip->Opaque();  // found now, not on the frame that first shows it
   return strip;
 }
 
@@ -71,6 +74,7 @@ std::shared_ptr<zumSprites3> LoadScaledSprites(const std::string& pPath) {
   strip->Initialize(true, RoundToEven(surface.Width() * gBlockWidth),
                     RoundToEven(surface.Height() * gBlockHeight), &surface);
   surface.Terminate();
+  strip->Opaque();  // found now, not on the frame that first shows it
   return strip;
 }
 
@@ -185,48 +189,137 @@ void clsElements::Move() {
   }
 }
 
+namespace {
+
+// Where an element's copies go: columns x rows of them, one picture apart.
+struct Placement {
+  double left = 0;
+  double top = 0;
+  std::int32_t columns = 1;
+  std::int32_t rows = 1;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+
+  // Copy j (from 1) across and copy k (from 1) down, snapped to the grid.
+  std::int32_t X(std::int32_t j) const {
+    return RoundToEven(Int(((j - 1) * width + left) / gSnapX) * gSnapX);
+  }
+  std::int32_t Y(std::int32_t k) const {
+    return RoundToEven(Int(((k - 1) * height + top) / gSnapY) * gSnapY);
+  }
+};
+
+Placement Place(const SceneElement& element, const zumSprites3& picture) {
+  Placement at;
+  const std::int32_t pw = picture.Width();
+  at.width = pw;
+  const double freeX = Int(element.X * element.Depth * gBlockWidth - Int(pw / 2.0) + gViewCentreX -
+                           gCameraX * element.Depth);
+  at.left = element.FixedX ? element.X : freeX;
+  if (element.TileX) {
+    at.left = ModDividendSign(RoundToEven(at.left), pw) - pw;
+    at.columns = static_cast<std::int32_t>(Int((gScreenWidth - at.left) / pw)) + 1;
+  }
+
+  const std::int32_t ph = picture.Height();
+  at.height = ph;
+  const double freeY = Int(element.Y * element.Depth * gBlockHeight - Int(ph / 2.0) + gViewCentreY -
+                           0.15 * gViewHeight * (element.Depth - 1) - gCameraY * element.Depth);
+  at.top = element.FixedY ? element.Y : freeY;
+  if (element.TileY) {
+    at.top = ModDividendSign(RoundToEven(at.top), ph) - ph;
+    at.rows = static_cast<std::int32_t>(Int((gScreenHeight - at.top) / ph)) + 1;
+  }
+  return at;
+}
+
+// Paints the strip at (x, y) where the coverage leaves the view open, and
+// closes what it painted.
+void PaintOpen(const zumSprites3& picture, std::int32_t x, std::int32_t y, ViewCoverage& coverage,
+               std::uint32_t* pixels, std::size_t stride) {
+  const zumSprites3::OpaqueRows& opaque = picture.Opaque();
+  const std::int64_t top = std::max<std::int64_t>(y, 0);
+  const std::int64_t bottom =
+      std::min<std::int64_t>(std::int64_t{y} + picture.Height(), coverage.Height());
+  for (std::int64_t viewY = top; viewY < bottom; ++viewY) {
+    const auto row = static_cast<std::int32_t>(viewY);
+    if (!coverage.RowOpen(row)) continue;
+    const auto pictureRow = static_cast<std::int32_t>(viewY - y);
+    std::uint32_t* line = pixels + static_cast<std::size_t>(row) * stride;
+    const std::uint32_t last = opaque.rowFirst[static_cast<std::size_t>(pictureRow) + 1];
+    for (std::uint32_t s = opaque.rowFirst[static_cast<std::size_t>(pictureRow)]; s < last; ++s) {
+      const zumSprites3::Span span = opaque.spans[s];
+      coverage.Cover(row, std::int64_t{x} + span.from, std::int64_t{x} + span.to,
+                     [&](std::int32_t from, std::int32_t to) {
+                       picture.CopyRow(pictureRow, from - x, to - x, line + from);
+                     });
+    }
+  }
+}
+
+}  // namespace
+
 void clsElements::Draw() {
+  Draw({0, 0, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()});
+}
+
+void clsElements::Draw(const gdi::Rect& pOpen) {
   const gdi::HDC view = Host().ViewDC();
+  const double now = Host().Now();
+  bool clean = true;
   for (const SceneElement& element : mElement) {
-    if (!Shown(element, Host().Now())) continue;
+    if (!Shown(element, now)) continue;
     if (element.Type != 0) {
       // Why: docs/BEHAVIOUR.md#monster-impossible-state-box
       Host().MessageBox("Error:clsElements:Type '" + std::to_string(element.Type) +
                         "' not covered by Case.");
       continue;
     }
+    if (element.Picture && !element.Picture->Opaque().clean) clean = false;
+  }
+  const gdi::PixelView pixels = gdi::GetBitmapPixels(gdi::GetSelectedBitmap(view));
+  const gdi::COLORREF back = gdi::GetBkColor(view) & 0xFFFFFF;
+  if (pixels.data == nullptr || pixels.monochrome) return;
+  auto* const base = static_cast<std::uint32_t*>(pixels.data);
+  const std::size_t stride = static_cast<std::size_t>(pixels.strideBytes) / sizeof(std::uint32_t);
+  if (!clean) {
+    // A picture that blends with what lies behind it needs that drawn first.
+    for (std::int32_t y = 0; y < pixels.height; ++y) {
+      std::fill_n(base + static_cast<std::size_t>(y) * stride, pixels.width, back);
+    }
+    DrawBackToFront(view, now);
+    return;
+  }
+
+  // Front to back: each copy paints only what those in front left open, so
+  // every pixel is painted once; the background fills what none painted.
+  mCoverage.Reset(pixels.width, pixels.height, pOpen);
+  for (auto element = mElement.rbegin(); element != mElement.rend(); ++element) {
     // Its moment came between this frame's Move and Draw: next frame.
     // Why: docs/BEHAVIOUR.md#world-title-card-next-frame
-    if (!element.Picture) continue;
-    zumSprites3& picture = *element.Picture;
-
-    const std::int32_t pw = picture.Width();
-    const double freeX = Int(element.X * element.Depth * gBlockWidth - Int(pw / 2.0) +
-                             gViewCentreX - gCameraX * element.Depth);
-    double left = element.FixedX ? element.X : freeX;
-    std::int32_t columns = 1;
-    if (element.TileX) {
-      left = ModDividendSign(RoundToEven(left), pw) - pw;
-      columns = static_cast<std::int32_t>(Int((gScreenWidth - left) / pw)) + 1;
-    }
-
-    const std::int32_t ph = picture.Height();
-    const double freeY =
-        Int(element.Y * element.Depth * gBlockHeight - Int(ph / 2.0) + gViewCentreY -
-            0.15 * gViewHeight * (element.Depth - 1) - gCameraY * element.Depth);
-    double top = element.FixedY ? element.Y : freeY;
-    std::int32_t rows = 1;
-    if (element.TileY) {
-      top = ModDividendSign(RoundToEven(top), ph) - ph;
-      rows = static_cast<std::int32_t>(Int((gScreenHeight - top) / ph)) + 1;
-    }
-
-    for (std::int32_t j = 1; j <= columns; ++j) {
-      const std::int32_t x = RoundToEven(Int(((j - 1) * pw + left) / gSnapX) * gSnapX);
-      for (std::int32_t k = 1; k <= rows; ++k) {
-        const std::int32_t y = RoundToEven(Int(((k - 1) * ph + top) / gSnapY) * gSnapY);
-        picture.BitBlt(view, nullptr, x, y);
+    if (!Shown(*element, now) || element->Type != 0 || !element->Picture) continue;
+    const zumSprites3& picture = *element->Picture;
+    const Placement at = Place(*element, picture);
+    // The later copy lies on top where snapping makes two overlap.
+    for (std::int32_t j = at.columns; j >= 1; --j) {
+      const std::int32_t x = at.X(j);
+      for (std::int32_t k = at.rows; k >= 1; --k) {
+        PaintOpen(picture, x, at.Y(k), mCoverage, base, stride);
       }
+    }
+  }
+  for (std::int32_t y = 0; y < pixels.height; ++y) {
+    mCoverage.FillOpen(y, base + static_cast<std::size_t>(y) * stride, back);
+  }
+}
+
+void clsElements::DrawBackToFront(gdi::HDC view, double now) {
+  for (const SceneElement& element : mElement) {
+    if (!Shown(element, now) || element.Type != 0 || !element.Picture) continue;
+    zumSprites3& picture = *element.Picture;
+    const Placement at = Place(element, picture);
+    for (std::int32_t j = 1; j <= at.columns; ++j) {
+      for (std::int32_t k = 1; k <= at.rows; ++k) picture.BitBlt(view, nullptr, at.X(j), at.Y(k));
     }
   }
 }

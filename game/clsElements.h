@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game/SceneElement.h"
+#include "platform/gdi/Gdi.h"
+#include "toolkit/graphics/ViewCoverage.h"
 #include "toolkit/graphics/zumSprites3.h"
 
 // Loads a picture file and returns it as a sprite strip enlarged by
@@ -27,7 +29,11 @@ class clsElements {
   void Initialize();
   // One frame: title-card pictures come and go, the clouds drift.
   void Move();
-  // Draws every shown element into the view, back to front.
+  // Draws every shown element into pOpen, the part of the view that nothing
+  // drawn later covers, and the view's background colour where none shows
+  // there: the picture of drawing them back to front, each pixel painted once.
+  void Draw(const gdi::Rect& pOpen);
+  // The same over the whole view.
   void Draw();
   // The title cards are under way: one is on screen, or the next follows
   // the one that just went (the wind blows through the short gaps between
@@ -40,10 +46,15 @@ class clsElements {
 
  private:
   bool Shown(const SceneElement& element, double now) const;
+  // Each shown picture over the last, for pictures that blend with what lies
+  // behind them.
+  void DrawBackToFront(gdi::HDC view, double now);
   void Append(const std::shared_ptr<zumSprites3>& picture, double depth, double x, double y,
               double speedX, bool tileX);
 
   // Shared strips: 1 to 3 the clouds, 4 the mountain range (mPicture[0] is 1).
   std::vector<std::shared_ptr<zumSprites3>> mPicture;
   std::vector<SceneElement> mElement;
+  // What the layers in front have painted this frame.
+  ViewCoverage mCoverage;
 };

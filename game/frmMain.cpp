@@ -94,7 +94,7 @@ void frmMain::MainLoop() {
   CameraStep(manX, manY, mMan->mX, mMan->mY, mMan->mState);
 
   DrawBackground();
-  mElements->Draw();
+  mElements->Draw(OpenViewArea());
   for (auto& monster : mMonsters) monster->Draw();
   if (gMonstersLeft != 0) DrawBars();
   DrawGroundBand();

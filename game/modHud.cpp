@@ -181,7 +181,15 @@ std::string BareName(const std::string& path) {
 }  // namespace
 
 void DrawBackground() {
-  platform::CurrentHost().SetViewBackColor(kBackground);
+  gdi::SetBkColor(View(), kBackground);
+}
+
+gdi::Rect OpenViewArea() {
+  const double w = gViewWidth;
+  const double h = gViewHeight;
+  // Inside the frame's borders and above the ground band, as the two below fill them.
+  return {Near(gBlockWidth), Near(gBlockHeight), Near(w - 2 - gBlockWidth),
+          std::min(Near(gBlockHeight + gScrollY), Near(h - 2 - gBlockHeight))};
 }
 
 void DrawBars() {

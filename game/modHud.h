@@ -5,7 +5,14 @@
 
 #include <string>
 
+#include "platform/gdi/Gdi.h"
+
+// Makes the background colour the view's; the scenery paints it where
+// nothing else does.
 void DrawBackground();
+// The part of the view that the ground band and the frame leave uncovered:
+// whatever is drawn before them shows only there.
+gdi::Rect OpenViewArea();
 void DrawBars();  // only while a monster is left
 void DrawGroundBand();
 void DrawFrameBorders();

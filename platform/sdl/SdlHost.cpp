@@ -111,6 +111,7 @@ bool SdlHost::Open(const Options& options, std::string* error) {
   presenter_ = SdlPresenter::Open(options.presentation, kTitle, error);
   if (!presenter_) return false;
   if (options.verbose) std::fprintf(stderr, "morrowgate: %s\n", presenter_->Description().c_str());
+  verbose_ = options.verbose;
   pauseWhenInactive_ = options.pauseWhenInactive;
   startPlaysAgain_ = options.startPlaysAgain;
   // Keys only: no input method between the keyboard and the game.
@@ -135,6 +136,13 @@ bool SdlHost::Open(const Options& options, std::string* error) {
 SdlHost::~SdlHost() {
   gamepads_.reset();
   if (catchingEnds_) ReleaseEndsFromOutside();
+  if (verbose_ && presenter_ && presenter_->Presents() > 0) {
+    std::fprintf(
+        stderr, "morrowgate: presented %llu bytes in %llu frames, %llu per frame\n",
+        static_cast<unsigned long long>(presenter_->BytesPresented()),
+        static_cast<unsigned long long>(presenter_->Presents()),
+        static_cast<unsigned long long>(presenter_->BytesPresented() / presenter_->Presents()));
+  }
   presenter_.reset();
   if (started_) {
     SDL_QuitSubSystem(kSubsystems);

@@ -96,6 +96,7 @@ class SdlHost final : public HostBase {
   std::unique_ptr<SdlPresenter> presenter_;
   bool windowShown_ = false;
   bool pauseWhenInactive_ = true;
+  bool verbose_ = false;
   bool padPaused_ = false;  // by Start on the controller
   std::function<bool()> startPlaysAgain_;
   bool focused_ = true;

@@ -401,6 +401,13 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
   const bool swap = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
   const bool same = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
   const bool smaller = picture.w < gameWidth_;
+  // Whole multiples only: every game pixel a square of scale x scale.
+  const std::int32_t scale = gameWidth_ > 0 && picture.w % gameWidth_ == 0 && gameHeight_ > 0 &&
+                                     picture.h == gameHeight_ * (picture.w / gameWidth_)
+                                 ? picture.w / gameWidth_
+                                 : 0;
+  bool partial = false;
+  bool kept = false;  // the whole view went up and was remembered
   if (hasImage && inner.w > 0 && inner.h > 0 && (swap || same) && smaller) {
     // Smaller than 1x: the view in the surface's layout, then scaled down
     // smoothly, so that no row or column of the game's picture is left out.
@@ -429,6 +436,12 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
       SDL_SoftStretchLinear(scaledSource_.get(), nullptr, surface, &innerRect);
       if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     }
+  } else if (hasImage && inner.w > 0 && inner.h > 0 && (swap || same) && !whole && !paused_ &&
+             notice_.empty() && shown_.Comparable(pixels.width, pixels.height) && scale >= 1 &&
+             inner.w == pixels.width * scale && inner.h == pixels.height * scale) {
+    // The same view on the same surface: only what changed since the last.
+    CopyChanges(surface, inner, scale, pixels, swap);
+    partial = true;
   } else if (hasImage && inner.w > 0 && inner.h > 0 && (swap || same)) {
     const bool oneToOne = inner.w == pixels.width && inner.h == pixels.height;
     const auto* source = static_cast<const std::uint8_t*>(pixels.data);
@@ -461,6 +474,12 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
       lastRow = row;
       lastLine = line;
     }
+    if (scale >= 1 && inner.w == pixels.width * scale && inner.h == pixels.height * scale) {
+      shown_.Keep(pixels);
+      // Never more than one rectangle a band of the view.
+      changed_.reserve(static_cast<std::size_t>(pixels.height / ShownFrame::kBandRows + 1));
+      kept = true;
+    }
   } else if (hasImage && inner.w > 0 && inner.h > 0) {
     // Another pixel layout: SDL converts and scales (nearest pixel).
     const sdl::SurfacePtr image(
@@ -484,11 +503,62 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
   }
   DrawCaptionsOnSurface(surface, picture, swap);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (whole || paused_ || !notice_.empty() || inner.w <= 0 || inner.h <= 0) {
+  // Dimmed, written over or drawn another way: the surface is not the view.
+  if ((!partial && !kept) || paused_ || !notice_.empty()) shown_.Forget();
+  ++presents_;
+  if (partial) {
+    // Nothing changed: nothing to hand over.
+    if (!changed_.empty()) {
+      SDL_UpdateWindowSurfaceRects(window_.get(), changed_.data(),
+                                   static_cast<int>(changed_.size()));
+    }
+    for (const SDL_Rect& rect : changed_) {
+      bytesPresented_ +=
+          static_cast<std::uint64_t>(rect.w) * static_cast<std::uint64_t>(rect.h) * 4;
+    }
+  } else if (whole || paused_ || !notice_.empty() || inner.w <= 0 || inner.h <= 0) {
     SDL_UpdateWindowSurface(window_.get());
+    bytesPresented_ +=
+        static_cast<std::uint64_t>(surface->w) * static_cast<std::uint64_t>(surface->h) * 4;
   } else {
     const SDL_Rect innerRect{inner.x, inner.y, inner.w, inner.h};
     SDL_UpdateWindowSurfaceRects(window_.get(), &innerRect, 1);
+    bytesPresented_ +=
+        static_cast<std::uint64_t>(inner.w) * static_cast<std::uint64_t>(inner.h) * 4;
+  }
+}
+
+void SdlPresenter::CopyChanges(SDL_Surface* surface, const Rect& inner, std::int32_t scale,
+                               const gdi::PixelView& pixels, bool swap) {
+  const auto* source = static_cast<const std::uint8_t*>(pixels.data);
+  auto* target = static_cast<std::uint8_t*>(surface->pixels);
+  const auto pitch = static_cast<std::size_t>(surface->pitch);
+  shown_.Update(pixels, [&](std::int32_t y, std::int32_t x0, std::int32_t x1) {
+    const auto* from = reinterpret_cast<const gdi::COLORREF*>(
+        source + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.strideBytes));
+    // The first of the row's scale lines on the surface, then copies of it.
+    auto* first = reinterpret_cast<std::uint32_t*>(
+                      target + static_cast<std::size_t>(inner.y + y * scale) * pitch) +
+                  inner.x;
+    if (scale == 1 && !swap) {
+      std::memcpy(first + x0, from + x0, static_cast<std::size_t>(x1 - x0) * 4);
+    } else {
+      for (std::int32_t x = x0; x < x1; ++x) {
+        const std::uint32_t pixel = swap ? SwapRedBlue(from[x]) : from[x];
+        std::fill_n(first + static_cast<std::ptrdiff_t>(x) * scale, scale, pixel);
+      }
+    }
+    const std::size_t bytes =
+        static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(scale) * 4;
+    auto* line = reinterpret_cast<std::uint8_t*>(first + x0 * scale);
+    for (std::int32_t copy = 1; copy < scale; ++copy) {
+      std::memcpy(line + static_cast<std::size_t>(copy) * pitch, line, bytes);
+    }
+  });
+  changed_.clear();
+  for (const ShownFrame::Rect& rect : shown_.Changed()) {
+    changed_.push_back(SDL_Rect{inner.x + rect.x * scale, inner.y + rect.y * scale, rect.w * scale,
+                                rect.h * scale});
   }
 }
 

@@ -23,11 +23,13 @@
 #include "platform/host/HostBase.h"
 #include "platform/sdl/SdlCaption.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/ShownFrame.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -76,6 +78,10 @@ class SdlPresenter {
   void ShowNotice(const std::string& text, std::uint32_t milliseconds);
   // True once when the notice has run out and the window must be drawn again.
   bool NoticeRanOut();
+  // What has gone to the display: bytes of the window's pixels handed over,
+  // and in how many presents, for --verbose.
+  std::uint64_t BytesPresented() const { return bytesPresented_; }
+  std::uint64_t Presents() const { return presents_; }
   // The game screen as a PNG file; false with the reason in *error.
   bool SavePng(const HostBase::ViewRect& view, const gdi::PixelView& pixels,
                const std::string& path, std::string* error) const;
@@ -96,6 +102,10 @@ class SdlPresenter {
            std::int32_t height) const;
   void PresentThroughRenderer(const HostBase::ViewRect& view, const gdi::PixelView& pixels);
   void PresentThroughSurface(const HostBase::ViewRect& view, const gdi::PixelView& pixels);
+  // Puts on the surface only what differs from shown_, each game pixel a
+  // square of scale x scale, and lists where in changed_.
+  void CopyChanges(SDL_Surface* surface, const Rect& inner, std::int32_t scale,
+                   const gdi::PixelView& pixels, bool swap);
   // The captions for a picture of this place, painted to its size.
   void PaintCaptions(const Rect& picture);
   Rect PausedPlace(const Rect& picture) const;
@@ -122,6 +132,12 @@ class SdlPresenter {
   std::int32_t lastSurfaceHeight_ = 0;
   HostBase::ViewRect lastView_;
   std::vector<std::int32_t> columns_;  // source column of each target column
+  // The view as last put on the surface, so that a frame hands the display
+  // only the rectangles that changed (on the surface, in changed_).
+  ShownFrame shown_;
+  std::vector<SDL_Rect> changed_;
+  std::uint64_t bytesPresented_ = 0;
+  std::uint64_t presents_ = 0;
   // The view in the surface's own pixel format, for smooth scaling down.
   sdl::SurfacePtr scaledSource_;
   bool paused_ = false;

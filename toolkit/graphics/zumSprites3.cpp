@@ -1,6 +1,8 @@
 #include "toolkit/graphics/zumSprites3.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -110,6 +112,7 @@ void zumSprites3::Initialize(bool pSprite, std::int32_t pWidth, std::int32_t pHe
 }
 
 void zumSprites3::Terminate() {
+  mOpaqueKnown = false;
   mTiles.clear();
   mPixels.clear();
   mColumnCount = 0;
@@ -123,6 +126,7 @@ void zumSprites3::DrawRectangle(std::int32_t pX1, std::int32_t pY1, std::int32_t
   if (!(column >= 1 && column <= mColumnCount && row >= 1 && row <= mRowCount)) return;
   const std::int32_t x = pX1 % kTileSize;
   const std::int32_t y = pY1 % kTileSize;
+  mOpaqueKnown = false;
   zumSprite3& tile =
       *mTiles[Index(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row))];
   tile.DrawRectangle(x, y, Saturate(std::int64_t{x} + pX2 - pX1),
@@ -164,6 +168,56 @@ void zumSprites3::BitBlt(gdi::HDC pHDC, gdi::HDC pMaskHDC, std::int32_t pLeft, s
                                   Saturate(std::int64_t{pTop} + kTileSize * (j - 1)));
     }
   }
+}
+
+const zumSprites3::OpaqueRows& zumSprites3::Opaque() const {
+  if (mOpaqueKnown) return mOpaque;
+  constexpr std::uint32_t kWhite = 0x00FFFFFF;
+  OpaqueRows& rows = mOpaque;
+  rows.rowFirst.assign(static_cast<std::size_t>(mRowCount > 0 ? mHeight : 0) + 1, 0);
+  rows.spans.clear();
+  rows.clean = true;
+  // Appends [from, to), joined to the last span when they touch (across tiles).
+  auto add = [&rows](std::int32_t from, std::int32_t to, std::uint32_t rowStart) {
+    if (rows.spans.size() > rowStart && rows.spans.back().to == from) {
+      rows.spans.back().to = to;
+    } else {
+      rows.spans.push_back({from, to});
+    }
+  };
+  for (std::int32_t y = 0; mRowCount > 0 && y < mHeight; ++y) {
+    const auto rowStart = static_cast<std::uint32_t>(rows.spans.size());
+    rows.rowFirst[y] = rowStart;
+    const std::int32_t row = y / kTileSize + 1;
+    const std::int32_t ty = y % kTileSize;
+    for (std::int32_t column = 1; column <= mColumnCount; ++column) {
+      const TilePixels& tile = mPixels[Index(column, row)];
+      const std::int32_t left = (column - 1) * kTileSize;
+      if (tile.mask == nullptr) {
+        add(left, left + tile.width, rowStart);
+        continue;
+      }
+      const std::size_t at = static_cast<std::size_t>(ty) * static_cast<std::size_t>(tile.width);
+      const std::uint32_t* m = tile.mask + at;
+      const std::uint32_t* p = tile.picture + at;
+      std::int32_t x = 0;
+      while (x < tile.width) {
+        if (m[x] != 0) {
+          // A white mask over a black picture leaves the pixel behind; any
+          // other mask mixes with it.
+          if (m[x] != kWhite || p[x] != 0) rows.clean = false;
+          ++x;
+          continue;
+        }
+        const std::int32_t start = x;
+        while (x < tile.width && m[x] == 0) ++x;
+        add(left + start, left + x, rowStart);
+      }
+    }
+  }
+  if (mRowCount > 0) rows.rowFirst[mHeight] = static_cast<std::uint32_t>(rows.spans.size());
+  mOpaqueKnown = true;
+  return mOpaque;
 }
 
 const zumSprite3& zumSprites3::Tile(std::int32_t pColumn, std::int32_t pRow) const {

@@ -5,6 +5,7 @@
 // (j - 1) * 300; only the last column and the last row are narrower.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,8 @@ double RoundUp(double pValue, std::int32_t pDecimals);
 class zumSprites3 {
  public:
   static constexpr std::int32_t kTileSize = 300;
+  // Runs up to this long are copied pixel by pixel.
+  static constexpr std::int32_t kShortRun = 16;
 
   zumSprites3() = default;
   ~zumSprites3();
@@ -42,6 +45,48 @@ class zumSprites3 {
   std::int32_t GetPixel(double pX, double pY) const;
   // Draws every tile at its place, (pLeft, pTop) being the strip's top-left.
   void BitBlt(gdi::HDC pHDC, gdi::HDC pMaskHDC, std::int32_t pLeft, std::int32_t pTop);
+
+  // A run [from, to) of strip columns.
+  struct Span {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+  };
+  // Where the strip hides what lies behind it, row by row: the pixels its
+  // BitBlt copies, as opposed to those it leaves alone.
+  struct OpaqueRows {
+    // Row r's spans are spans[rowFirst[r]] up to spans[rowFirst[r + 1]].
+    std::vector<std::uint32_t> rowFirst;
+    std::vector<Span> spans;
+    // No pixel mixes with what lies behind it: each either hides it or leaves
+    // it alone, so drawing only the spans gives exactly what BitBlt gives.
+    bool clean = true;
+  };
+  // Found on first asking and kept until the strip is drawn on or rebuilt, so
+  // a picture's spans are found once, when it is first needed.
+  const OpaqueRows& Opaque() const;
+  // Copies columns [pFrom, pTo) of row pRow, all inside one opaque span, to
+  // pDest as BitBlt would paint them. Inline: called for every run a frame.
+  void CopyRow(std::int32_t pRow, std::int32_t pFrom, std::int32_t pTo,
+               std::uint32_t* pDest) const {
+    const std::int32_t row = pRow / kTileSize + 1;
+    const auto ty = static_cast<std::size_t>(pRow % kTileSize);
+    while (pFrom < pTo) {
+      const std::int32_t column = pFrom / kTileSize + 1;
+      const std::int32_t left = (column - 1) * kTileSize;
+      const TilePixels& tile = mPixels[Index(column, row)];
+      const std::int32_t to = pTo < left + tile.width ? pTo : left + tile.width;
+      const std::uint32_t* from =
+          tile.picture + ty * static_cast<std::size_t>(tile.width) + (pFrom - left);
+      if (to - pFrom <= kShortRun) {
+        // Cheaper than a call for the few pixels of a fine picture's run.
+        for (std::int32_t i = 0; i < to - pFrom; ++i) pDest[i] = from[i];
+      } else {
+        std::memcpy(pDest, from, static_cast<std::size_t>(to - pFrom) * sizeof(std::uint32_t));
+      }
+      pDest += to - pFrom;
+      pFrom = to;
+    }
+  }
 
   std::int32_t Width() const { return mWidth; }
   std::int32_t Height() const { return mHeight; }
@@ -75,4 +120,6 @@ class zumSprites3 {
   // Column by column: tile (i, j) is mTiles[(i - 1) * mRowCount + j - 1].
   std::vector<std::unique_ptr<zumSprite3>> mTiles;
   std::vector<TilePixels> mPixels;
+  mutable OpaqueRows mOpaque;
+  mutable bool mOpaqueKnown = false;
 };
