@@ -101,5 +101,5 @@ class ViewCoverage {
   std::size_t mLivePerRow = 0;
   std::vector<std::uint64_t> mBits;       // 1: open
   std::vector<std::uint64_t> mLiveWords;  // 1: the word of mBits has open pixels
-  std::vector<std::int32_t> mOpenInRow;  // open pixels left in each row
+  std::vector<std::int32_t> mOpenInRow;   // open pixels left in each row
 };
