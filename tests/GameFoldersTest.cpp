@@ -54,6 +54,31 @@ class GameFoldersTest : public ScratchFolderTest {
     for (const std::string& f : {build_, bin_, share_, home_}) fs::create_directories(f);
   }
 
+  // A headless game whose files are in the folders found for where, with
+  // the program's files in programFolder; all put back at the end.
+  class Playing {
+   public:
+    Playing(const std::string& programFolder, const GameFolders::Where& where)
+        : host_(Options(programFolder)) {
+      platform::SetCurrentHost(&host_);
+      GameFolders::Use(GameFolders::Find(where));
+    }
+    ~Playing() {
+      GameFolders::StopUsing();
+      gNotice.reset();
+      gRoster.clear();
+      platform::SetCurrentHost(nullptr);
+    }
+
+   private:
+    static platform::HeadlessHost::Options Options(const std::string& programFolder) {
+      platform::HeadlessHost::Options options;
+      options.programFolder = programFolder;
+      return options;
+    }
+    platform::HeadlessHost host_;
+  };
+
   std::string build_, bin_, share_, home_;
 };
 
@@ -191,19 +216,7 @@ TEST_F(GameFoldersTest, AnInstalledGamesRosterAddsThePlayersMonstersAndSavesInTh
   WriteBytes(player + "/Monsters/a.gif", kPictureHeader);
   const std::vector<std::string> before = Listing(folder_ / "prefix");
 
-  platform::HeadlessHost::Options options;
-  options.programFolder = share_;
-  platform::HeadlessHost host(options);
-  platform::SetCurrentHost(&host);
-  GameFolders::Use(GameFolders::Find({bin_, share_, player, ""}));
-  struct Restore {
-    ~Restore() {
-      GameFolders::StopUsing();
-      gNotice.reset();
-      gRoster.clear();
-      platform::SetCurrentHost(nullptr);
-    }
-  } restore;
+  const Playing playing(share_, {bin_, share_, player, ""});
 
   LoadRoster();
   ASSERT_EQ(gRoster.size(), 3u);
@@ -237,19 +250,7 @@ TEST_F(GameFoldersTest, NamesOutsideAsciiAreListedLoadedCheckedAndKept) {
   ASSERT_TRUE(WritePaintedGif(platform::PathFromUtf8(picture), 3, 2,
                               [](std::int32_t x, std::int32_t) { return x * 0x404040u; }));
 
-  platform::HeadlessHost::Options options;
-  options.programFolder = share_;
-  platform::HeadlessHost host(options);
-  platform::SetCurrentHost(&host);
-  GameFolders::Use(GameFolders::Find({bin_, share_, player, player}));
-  struct Restore {
-    ~Restore() {
-      GameFolders::StopUsing();
-      gNotice.reset();
-      gRoster.clear();
-      platform::SetCurrentHost(nullptr);
-    }
-  } restore;
+  const Playing playing(share_, {bin_, share_, player, player});
 
   LoadRoster();
   ASSERT_EQ(gRoster.size(), 2u);
