@@ -142,10 +142,10 @@ pid=""
 [[ "$code" == 0 ]] || fail "exit code $code after Escape"
 
 [[ -f "$player/History.ini" ]] || fail "no History.ini in $player after the game ended"
-[[ ! -e "$game/History.ini" ]] || fail "History.ini was written beside morrowgate.exe"
+[[ ! -e "$game/History.ini" ]] || fail "the game kept History.ini beside morrowgate.exe, not in the player's folder"
 if [[ -e "$player/morrowgate.log" ]]; then
   sed 's/^/  morrowgate.log: /' "$player/morrowgate.log" >&2
-  fail "morrowgate.log was written while stderr was connected"
+  fail "the game wrote its messages to morrowgate.log although its stderr reached the test"
 fi
 grep -qF "/Monsters/$monster (defeated 0 times)" "$work/stderr" ||
   fail "--verbose lists no monster '$monster' in the roster"
