@@ -406,6 +406,10 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
                                      picture.h == gameHeight_ * (picture.w / gameWidth_)
                                  ? picture.w / gameWidth_
                                  : 0;
+  // The view fills the inner rectangle at that whole multiple, so what is
+  // shown can be kept and compared pixel for pixel.
+  const bool wholeMultiple =
+      scale >= 1 && inner.w == pixels.width * scale && inner.h == pixels.height * scale;
   bool partial = false;
   bool kept = false;  // the whole view went up and was remembered
   if (hasImage && inner.w > 0 && inner.h > 0 && (swap || same) && smaller) {
@@ -437,8 +441,7 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
       if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     }
   } else if (hasImage && inner.w > 0 && inner.h > 0 && (swap || same) && !whole && !paused_ &&
-             notice_.empty() && shown_.Comparable(pixels.width, pixels.height) && scale >= 1 &&
-             inner.w == pixels.width * scale && inner.h == pixels.height * scale) {
+             notice_.empty() && shown_.Comparable(pixels.width, pixels.height) && wholeMultiple) {
     // The same view on the same surface: only what changed since the last.
     CopyChanges(surface, inner, scale, pixels, swap);
     partial = true;
@@ -474,7 +477,7 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
       lastRow = row;
       lastLine = line;
     }
-    if (scale >= 1 && inner.w == pixels.width * scale && inner.h == pixels.height * scale) {
+    if (wholeMultiple) {
       shown_.Keep(pixels);
       // Never more than one rectangle a band of the view.
       changed_.reserve(static_cast<std::size_t>(pixels.height / ShownFrame::kBandRows + 1));

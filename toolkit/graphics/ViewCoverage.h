@@ -45,13 +45,10 @@ class ViewCoverage {
       if (bits == 0) return;
       words[firstWord] &= ~bits;
       if (words[firstWord] == 0) live[firstWord / 64] &= ~(std::uint64_t{1} << (firstWord % 64));
-      while (bits != 0) {
-        const int start = std::countr_zero(bits);
-        const int length = std::countr_one(bits >> start);
-        open -= length;
-        pPaint(base + start, base + start + length);
-        bits = length + start >= 64 ? 0 : bits & (~std::uint64_t{0} << (start + length));
-      }
+      ForEachRun(bits, base, [&](std::int32_t runStart, std::int32_t runEnd) {
+        open -= runEnd - runStart;
+        pPaint(runStart, runEnd);
+      });
       return;
     }
     // An open run is reported once even when it crosses words.
@@ -74,17 +71,14 @@ class ViewCoverage {
         if (to < base + 64) bits &= ~(~std::uint64_t{0} << (to - base));
         words[w] &= ~bits;
         if (words[w] == 0) live[l] &= ~(std::uint64_t{1} << k);
-        while (bits != 0) {
-          const int start = std::countr_zero(bits);
-          const int length = std::countr_one(bits >> start);
-          open -= length;
-          if (base + start != runTo) {
+        ForEachRun(bits, base, [&](std::int32_t runStart, std::int32_t runEnd) {
+          open -= runEnd - runStart;
+          if (runStart != runTo) {
             if (runTo > runFrom) pPaint(runFrom, runTo);
-            runFrom = base + start;
+            runFrom = runStart;
           }
-          runTo = base + start + length;
-          bits = length + start >= 64 ? 0 : bits & (~std::uint64_t{0} << (start + length));
-        }
+          runTo = runEnd;
+        });
       }
     }
     if (runTo > runFrom) pPaint(runFrom, runTo);
@@ -95,6 +89,18 @@ class ViewCoverage {
   void FillOpen(std::int32_t pY, std::uint32_t* pLine, std::uint32_t pColour);
 
  private:
+  // Calls pRun(from, to) for each run of set bits of pBits, left to right, as
+  // columns from pBase.
+  template <typename Run>
+  static void ForEachRun(std::uint64_t pBits, std::int32_t pBase, Run&& pRun) {
+    while (pBits != 0) {
+      const int start = std::countr_zero(pBits);
+      const int length = std::countr_one(pBits >> start);
+      pRun(pBase + start, pBase + start + length);
+      pBits = length + start >= 64 ? 0 : pBits & (~std::uint64_t{0} << (start + length));
+    }
+  }
+
   std::int32_t mWidth = 0;
   std::int32_t mHeight = 0;
   std::size_t mWordsPerRow = 0;
