@@ -233,30 +233,6 @@ Placement Place(const SceneElement& element, const zumSprites3& picture) {
   return at;
 }
 
-// Paints the strip at (x, y) where the coverage leaves the view open, and
-// closes what it painted.
-void PaintOpen(const zumSprites3& picture, std::int32_t x, std::int32_t y, ViewCoverage& coverage,
-               std::uint32_t* pixels, std::size_t stride) {
-  const zumSprites3::OpaqueRows& opaque = picture.Opaque();
-  const std::int64_t top = std::max<std::int64_t>(y, 0);
-  const std::int64_t bottom =
-      std::min<std::int64_t>(std::int64_t{y} + picture.Height(), coverage.Height());
-  for (std::int64_t viewY = top; viewY < bottom; ++viewY) {
-    const auto row = static_cast<std::int32_t>(viewY);
-    if (!coverage.RowOpen(row)) continue;
-    const auto pictureRow = static_cast<std::int32_t>(viewY - y);
-    std::uint32_t* line = pixels + static_cast<std::size_t>(row) * stride;
-    const std::uint32_t last = opaque.rowFirst[static_cast<std::size_t>(pictureRow) + 1];
-    for (std::uint32_t s = opaque.rowFirst[static_cast<std::size_t>(pictureRow)]; s < last; ++s) {
-      const zumSprites3::Span span = opaque.spans[s];
-      coverage.Cover(row, std::int64_t{x} + span.from, std::int64_t{x} + span.to,
-                     [&](std::int32_t from, std::int32_t to) {
-                       picture.CopyRow(pictureRow, from - x, to - x, line + from);
-                     });
-    }
-  }
-}
-
 }  // namespace
 
 void clsElements::Draw() {
@@ -291,9 +267,18 @@ void clsElements::Draw(const gdi::Rect& pOpen) {
     return;
   }
 
-  // Front to back: each copy paints only what those in front left open, so
-  // every pixel is painted once; the background fills what none painted.
-  mCoverage.Reset(pixels.width, pixels.height, pOpen);
+  // Front to back, a row at a time: each copy paints only what those in
+  // front left open, so every pixel is painted once, and the background fills
+  // what none painted. Outside the opening nothing is touched.
+  const std::int32_t left = std::clamp(pOpen.left, 0, pixels.width);
+  const std::int32_t right = std::clamp(pOpen.right, left, pixels.width);
+  const std::int32_t top = std::clamp(pOpen.top, 0, pixels.height);
+  const std::int32_t bottom = std::clamp(pOpen.bottom, top, pixels.height);
+  if (left == right || top == bottom) return;
+  mCopies.clear();
+  mBreaks.clear();
+  mBreaks.push_back(top);
+  mBreaks.push_back(bottom);
   for (auto element = mElement.rbegin(); element != mElement.rend(); ++element) {
     // Its moment came between this frame's Move and Draw: next frame.
     // Why: docs/BEHAVIOUR.md#world-title-card-next-frame
@@ -303,13 +288,49 @@ void clsElements::Draw(const gdi::Rect& pOpen) {
     // The later copy lies on top where snapping makes two overlap.
     for (std::int32_t j = at.columns; j >= 1; --j) {
       const std::int32_t x = at.X(j);
+      if (x >= right || std::int64_t{x} + picture.Width() <= left) continue;
       for (std::int32_t k = at.rows; k >= 1; --k) {
-        PaintOpen(picture, x, at.Y(k), mCoverage, base, stride);
+        const std::int32_t y = at.Y(k);
+        const auto from = static_cast<std::int32_t>(std::max<std::int64_t>(y, top));
+        const auto to = static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::int64_t{y} + picture.Height(), bottom));
+        if (from >= to) continue;
+        mCopies.push_back({&picture, &picture.Opaque(), x, y, from, to});
+        mBreaks.push_back(from);
+        mBreaks.push_back(to);
       }
     }
   }
-  for (std::int32_t y = 0; y < pixels.height; ++y) {
-    mCoverage.FillOpen(y, base + static_cast<std::size_t>(y) * stride, back);
+  std::sort(mBreaks.begin(), mBreaks.end());
+  mBreaks.erase(std::unique(mBreaks.begin(), mBreaks.end()), mBreaks.end());
+  mOpen.Reserve(pixels.width);
+  // Between two breaks the same copies cross every row.
+  for (std::size_t b = 0; b + 1 < mBreaks.size(); ++b) {
+    const std::int32_t first = mBreaks[b];
+    const std::int32_t end = mBreaks[b + 1];
+    mCrossing.clear();
+    for (const PlacedCopy& copy : mCopies) {
+      if (copy.top <= first && copy.bottom >= end) mCrossing.push_back(&copy);
+    }
+    for (std::int32_t y = first; y < end; ++y) {
+      std::uint32_t* line = base + static_cast<std::size_t>(y) * stride;
+      mOpen.Reset(left, right);
+      for (const PlacedCopy* copy : mCrossing) {
+        const zumSprites3& picture = *copy->picture;
+        const zumSprites3::OpaqueRows& opaque = *copy->opaque;
+        const std::int32_t pictureRow = y - copy->y;
+        const std::int32_t x = copy->x;
+        const zumSprites3::Span* spans = opaque.spans.data();
+        mOpen.Cover(spans + opaque.rowFirst[static_cast<std::size_t>(pictureRow)],
+                    spans + opaque.rowFirst[static_cast<std::size_t>(pictureRow) + 1], x,
+                    [&](std::int32_t from, std::int32_t to) {
+                      picture.CopyRow(pictureRow, from - x, to - x, line + from);
+                    });
+        if (mOpen.Empty()) break;
+      }
+      mOpen.ForEachOpen(
+          [&](std::int32_t from, std::int32_t to) { std::fill(line + from, line + to, back); });
+    }
   }
 }
 

@@ -11,7 +11,7 @@
 
 #include "game/SceneElement.h"
 #include "platform/gdi/Gdi.h"
-#include "toolkit/graphics/ViewCoverage.h"
+#include "toolkit/graphics/OpenRuns.h"
 #include "toolkit/graphics/zumSprites3.h"
 
 // Loads a picture file and returns it as a sprite strip enlarged by
@@ -55,6 +55,21 @@ class clsElements {
   // Shared strips: 1 to 3 the clouds, 4 the mountain range (mPicture[0] is 1).
   std::vector<std::shared_ptr<zumSprites3>> mPicture;
   std::vector<SceneElement> mElement;
-  // What the layers in front have painted this frame.
-  ViewCoverage mCoverage;
+  // A copy of a picture placed in this frame's view, with the rows
+  // [top, bottom) of the view it may paint.
+  struct PlacedCopy {
+    const zumSprites3* picture;
+    const zumSprites3::OpaqueRows* opaque;
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t top;
+    std::int32_t bottom;
+  };
+  // Kept from frame to frame so that a frame allocates nothing: the copies
+  // front first, the rows where the copies crossing a row change, the copies
+  // crossing the rows drawn now, and what the row's layers left open.
+  std::vector<PlacedCopy> mCopies;
+  std::vector<std::int32_t> mBreaks;
+  std::vector<const PlacedCopy*> mCrossing;
+  OpenRuns mOpen;
 };

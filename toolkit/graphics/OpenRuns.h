@@ -1,0 +1,74 @@
+#pragma once
+// The runs of one view row still open to paint, left to right, for drawing
+// layers from the front back one row at a time: each layer paints only what
+// the layers in front of it left open and closes what it painted, so no pixel
+// is painted twice, and a row closed early lets the layers behind pass. Room
+// is made once per view width; a row allocates nothing.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+class OpenRuns {
+ public:
+  // Room for any row up to pWidth pixels wide.
+  void Reserve(std::int32_t pWidth);
+  // Opens [pFrom, pTo) alone (nothing when empty), within the reserved width.
+  void Reset(std::int32_t pFrom, std::int32_t pTo) {
+    count_ = 0;
+    if (pFrom >= pTo || runs_.empty()) return;
+    runs_[0] = {pFrom, pTo};
+    count_ = 1;
+  }
+
+  bool Empty() const { return count_ == 0; }
+
+  // Covers the spans [first, last), each shifted by pOffset, sorted left to
+  // right and apart (any type with from and to): calls pPaint(from, to) for
+  // each open piece they cover, left to right, and closes it.
+  template <typename SpanIt, typename Paint>
+  void Cover(SpanIt first, SpanIt last, std::int32_t pOffset, Paint&& pPaint) {
+    if (first == last || count_ == 0) return;
+    const Run* runs = runs_.data();
+    // Wholly left or right of what is open: nothing to do.
+    if (pOffset + (last - 1)->to <= runs[0].from || pOffset + first->from >= runs[count_ - 1].to) {
+      return;
+    }
+    Run* kept = spare_.data();
+    std::size_t left = 0;
+    for (std::size_t r = 0; r < count_; ++r) {
+      std::int32_t at = runs[r].from;
+      const std::int32_t end = runs[r].to;
+      // Spans ended before this run are done for every run after it too.
+      while (first != last && pOffset + first->to <= at) ++first;
+      while (first != last && pOffset + first->from < end) {
+        const std::int32_t from = std::max(pOffset + first->from, at);
+        const std::int32_t to = std::min(pOffset + first->to, end);
+        if (from > at) kept[left++] = {at, from};
+        pPaint(from, to);
+        at = to;
+        // A span reaching past this run may cover the next one too.
+        if (pOffset + first->to > end) break;
+        ++first;
+      }
+      if (at < end) kept[left++] = {at, end};
+    }
+    runs_.swap(spare_);
+    count_ = left;
+  }
+
+  // Calls pFill(from, to) for each open run, left to right.
+  template <typename Fill>
+  void ForEachOpen(Fill&& pFill) const {
+    for (std::size_t r = 0; r < count_; ++r) pFill(runs_[r].from, runs_[r].to);
+  }
+
+ private:
+  struct Run {
+    std::int32_t from;
+    std::int32_t to;
+  };
+  std::vector<Run> runs_;
+  std::vector<Run> spare_;  // the next runs, built while covering
+  std::size_t count_ = 0;
+};
