@@ -285,8 +285,15 @@ void clsElements::Draw(const gdi::Rect& pOpen) {
     if (!Shown(*element, now) || element->Type != 0 || !element->Picture) continue;
     const zumSprites3& picture = *element->Picture;
     const Placement at = Place(*element, picture);
-    // The later copy lies on top where snapping makes two overlap.
-    for (std::int32_t j = at.columns; j >= 1; --j) {
+    // The later copy lies on top where snapping makes two overlap, so it
+    // goes first; copies wholly apart go left to right, which keeps the open
+    // runs right of each short while it covers its own.
+    bool apart = true;
+    for (std::int32_t j = 1; j < at.columns && apart; ++j) {
+      apart = std::int64_t{at.X(j)} + picture.Width() <= at.X(j + 1);
+    }
+    for (std::int32_t step = 0; step < at.columns; ++step) {
+      const std::int32_t j = apart ? step + 1 : at.columns - step;
       const std::int32_t x = at.X(j);
       if (x >= right || std::int64_t{x} + picture.Width() <= left) continue;
       for (std::int32_t k = at.rows; k >= 1; --k) {

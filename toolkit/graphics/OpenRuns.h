@@ -25,36 +25,48 @@ class OpenRuns {
 
   // Covers the spans [first, last), each shifted by pOffset, sorted left to
   // right and apart (any type with from and to): calls pPaint(from, to) for
-  // each open piece they cover, left to right, and closes it.
+  // each open piece they cover, left to right, and closes it. Only the open
+  // runs within the spans' reach are looked at, so a row of many small
+  // copies costs no more than the runs each one meets.
   template <typename SpanIt, typename Paint>
   void Cover(SpanIt first, SpanIt last, std::int32_t pOffset, Paint&& pPaint) {
     if (first == last || count_ == 0) return;
-    const Run* runs = runs_.data();
-    // Wholly left or right of what is open: nothing to do.
-    if (pOffset + (last - 1)->to <= runs[0].from || pOffset + first->from >= runs[count_ - 1].to) {
-      return;
-    }
-    Run* kept = spare_.data();
+    Run* const runs = runs_.data();
+    Run* const runsEnd = runs + count_;
+    Run* const begin = std::upper_bound(runs, runsEnd, pOffset + first->from,
+                                        [](std::int32_t x, const Run& run) { return x < run.to; });
+    Run* const end = std::lower_bound(begin, runsEnd, pOffset + (last - 1)->to,
+                                      [](const Run& run, std::int32_t x) { return run.from < x; });
+    if (begin == end) return;
+    // What stays open of the runs [begin, end), built aside, then put in
+    // their place.
+    Run* const pieces = spare_.data();
     std::size_t left = 0;
-    for (std::size_t r = 0; r < count_; ++r) {
-      std::int32_t at = runs[r].from;
-      const std::int32_t end = runs[r].to;
+    for (const Run* run = begin; run != end; ++run) {
+      std::int32_t at = run->from;
+      const std::int32_t runEnd = run->to;
       // Spans ended before this run are done for every run after it too.
       while (first != last && pOffset + first->to <= at) ++first;
-      while (first != last && pOffset + first->from < end) {
+      while (first != last && pOffset + first->from < runEnd) {
         const std::int32_t from = std::max(pOffset + first->from, at);
-        const std::int32_t to = std::min(pOffset + first->to, end);
-        if (from > at) kept[left++] = {at, from};
+        const std::int32_t to = std::min(pOffset + first->to, runEnd);
+        if (from > at) pieces[left++] = {at, from};
         pPaint(from, to);
         at = to;
         // A span reaching past this run may cover the next one too.
-        if (pOffset + first->to > end) break;
+        if (pOffset + first->to > runEnd) break;
         ++first;
       }
-      if (at < end) kept[left++] = {at, end};
+      if (at < runEnd) pieces[left++] = {at, runEnd};
     }
-    runs_.swap(spare_);
-    count_ = left;
+    const auto replaced = static_cast<std::size_t>(end - begin);
+    if (left > replaced) {
+      std::copy_backward(end, runsEnd, runsEnd + (left - replaced));
+    } else if (left < replaced) {
+      std::copy(end, runsEnd, begin + left);
+    }
+    std::copy(pieces, pieces + left, begin);
+    count_ = count_ - replaced + left;
   }
 
   // Calls pFill(from, to) for each open run, left to right.
