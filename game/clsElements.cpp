@@ -11,6 +11,7 @@
 #include "game/clsMonster.h"
 #include "game/frmMain.h"
 #include "game/modGlobals.h"
+#include "platform/gdi/PixelFill.h"
 #include "platform/host/Host.h"
 #include "platform/time/DayLength.h"
 #include "toolkit/graphics/zumSprite3.h"
@@ -335,8 +336,9 @@ void clsElements::Draw(const gdi::Rect& pOpen) {
                     });
         if (mOpen.Empty()) break;
       }
-      mOpen.ForEachOpen(
-          [&](std::int32_t from, std::int32_t to) { std::fill(line + from, line + to, back); });
+      mOpen.ForEachOpen([&](std::int32_t from, std::int32_t to) {
+        gdi::FillPixels(line + from, static_cast<std::size_t>(to - from), back);
+      });
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/PixelFill.h"
 
 namespace gdi {
 
@@ -38,7 +39,8 @@ void Span(Bitmap& bitmap, std::int64_t y, std::int64_t x0, std::int64_t x1, COLO
   if (bitmap.monochrome) {
     std::fill(bitmap.mono.begin() + row + x0, bitmap.mono.begin() + row + x1, MonoOf(colour));
   } else {
-    std::fill(bitmap.colour.begin() + row + x0, bitmap.colour.begin() + row + x1, colour & kRgb);
+    FillPixels(bitmap.colour.data() + row + static_cast<std::size_t>(x0),
+               static_cast<std::size_t>(x1 - x0), colour & kRgb);
   }
 }
 
