@@ -123,7 +123,7 @@ std::vector<Row> GoalRows(const KeepingReporter& r) {
   double load = 0;
   const bool busy = getloadavg(&load, 1) == 1 && load > 1.5;
   const std::string kFrameWhy = busy ? "a busy machine: run again when it is quiet"
-                                     : "clearing the view and the scenery's blits";
+                                     : "the sky and ground fills and the scenery's copies";
   // A slow frame whose own CPU time was short waited for the core.
   const std::string p99Why =
       replayP99Cpu && *replayP99Cpu < 2
@@ -162,7 +162,7 @@ std::vector<Row> GoalRows(const KeepingReporter& r) {
       {"Main loop 1920x1080, 400 particles (median)",
        r.Counter("BM_ParticleFrame1920x1080/min_time:2.000", "median_ms"), "ms", "< 0.5 ms",
        Below(r.Counter("BM_ParticleFrame1920x1080/min_time:2.000", "median_ms"), 0.5),
-       "clearing the view"},
+       "filling the sky and the ground"},
       {"Replayed frame 1920x1080, scenery + largest monster + 400 particles (median)", replayMedian,
        "ms", "< 1 ms", Below(replayMedian, 1), kFrameWhy},
       {"Replayed frame 1920x1080, scenery + largest monster + 400 particles (p99)", replayP99, "ms",
