@@ -8,8 +8,8 @@ namespace {
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define MORROWGATE_WIDE_FILL 1
-// The same loop in 32-byte stores: nearly twice as fast on a frame that no
-// longer fits in the cache, where every processor since 2013 has them.
+// The same loop in 32-byte stores, which fill a frame in about half the time
+// 16-byte ones take; x86-64 processors made since 2013 have them.
 __attribute__((target("avx2"))) void FillWide(std::uint32_t* pixels, std::size_t count,
                                               std::uint32_t colour) {
   for (std::size_t i = 0; i < count; ++i) pixels[i] = colour;

@@ -15,13 +15,13 @@ class OpenRuns {
   void Reserve(std::int32_t pWidth);
   // Opens [pFrom, pTo) alone (nothing when empty), within the reserved width.
   void Reset(std::int32_t pFrom, std::int32_t pTo) {
-    count_ = 0;
-    if (pFrom >= pTo || runs_.empty()) return;
-    runs_[0] = {pFrom, pTo};
-    count_ = 1;
+    mCount = 0;
+    if (pFrom >= pTo || mRuns.empty()) return;
+    mRuns[0] = {pFrom, pTo};
+    mCount = 1;
   }
 
-  bool Empty() const { return count_ == 0; }
+  bool Empty() const { return mCount == 0; }
 
   // Covers the spans [first, last), each shifted by pOffset, sorted left to
   // right and apart (any type with from and to): calls pPaint(from, to) for
@@ -30,9 +30,9 @@ class OpenRuns {
   // copies costs no more than the runs each one meets.
   template <typename SpanIt, typename Paint>
   void Cover(SpanIt first, SpanIt last, std::int32_t pOffset, Paint&& pPaint) {
-    if (first == last || count_ == 0) return;
-    Run* const runs = runs_.data();
-    Run* const runsEnd = runs + count_;
+    if (first == last || mCount == 0) return;
+    Run* const runs = mRuns.data();
+    Run* const runsEnd = runs + mCount;
     Run* const begin = std::upper_bound(runs, runsEnd, pOffset + first->from,
                                         [](std::int32_t x, const Run& run) { return x < run.to; });
     Run* const end = std::lower_bound(begin, runsEnd, pOffset + (last - 1)->to,
@@ -40,7 +40,7 @@ class OpenRuns {
     if (begin == end) return;
     // What stays open of the runs [begin, end), built aside, then put in
     // their place.
-    Run* const pieces = spare_.data();
+    Run* const pieces = mSpare.data();
     std::size_t left = 0;
     for (const Run* run = begin; run != end; ++run) {
       std::int32_t at = run->from;
@@ -66,13 +66,13 @@ class OpenRuns {
       std::copy(end, runsEnd, begin + left);
     }
     std::copy(pieces, pieces + left, begin);
-    count_ = count_ - replaced + left;
+    mCount = mCount - replaced + left;
   }
 
   // Calls pFill(from, to) for each open run, left to right.
   template <typename Fill>
   void ForEachOpen(Fill&& pFill) const {
-    for (std::size_t r = 0; r < count_; ++r) pFill(runs_[r].from, runs_[r].to);
+    for (std::size_t r = 0; r < mCount; ++r) pFill(mRuns[r].from, mRuns[r].to);
   }
 
  private:
@@ -80,7 +80,7 @@ class OpenRuns {
     std::int32_t from;
     std::int32_t to;
   };
-  std::vector<Run> runs_;
-  std::vector<Run> spare_;  // the next runs, built while covering
-  std::size_t count_ = 0;
+  std::vector<Run> mRuns;
+  std::vector<Run> mSpare;  // the next runs, built while covering
+  std::size_t mCount = 0;
 };
