@@ -262,7 +262,8 @@ void clsElements::Draw(const gdi::Rect& pOpen) {
   if (!clean) {
     // A picture that blends with what lies behind it needs that drawn first.
     for (std::int32_t y = 0; y < pixels.height; ++y) {
-      std::fill_n(base + static_cast<std::size_t>(y) * stride, pixels.width, back);
+      gdi::FillPixels(base + static_cast<std::size_t>(y) * stride,
+                      static_cast<std::size_t>(pixels.width), back);
     }
     DrawBackToFront(view, now);
     return;
@@ -271,15 +272,19 @@ void clsElements::Draw(const gdi::Rect& pOpen) {
   // Front to back, a row at a time: each copy paints only what those in
   // front left open, so every pixel is painted once, and the background fills
   // what none painted. Outside the opening nothing is touched.
-  const std::int32_t left = std::clamp(pOpen.left, 0, pixels.width);
-  const std::int32_t right = std::clamp(pOpen.right, left, pixels.width);
-  const std::int32_t top = std::clamp(pOpen.top, 0, pixels.height);
-  const std::int32_t bottom = std::clamp(pOpen.bottom, top, pixels.height);
-  if (left == right || top == bottom) return;
+  const gdi::Rect open{
+      std::clamp(pOpen.left, 0, pixels.width), std::clamp(pOpen.top, 0, pixels.height),
+      std::clamp(pOpen.right, 0, pixels.width), std::clamp(pOpen.bottom, 0, pixels.height)};
+  if (open.left >= open.right || open.top >= open.bottom) return;
+  PlaceCopies(now, open);
+  PaintRows(open, base, stride, back);
+}
+
+void clsElements::PlaceCopies(double now, const gdi::Rect& open) {
   mCopies.clear();
   mBreaks.clear();
-  mBreaks.push_back(top);
-  mBreaks.push_back(bottom);
+  mBreaks.push_back(open.top);
+  mBreaks.push_back(open.bottom);
   for (auto element = mElement.rbegin(); element != mElement.rend(); ++element) {
     // Its moment came between this frame's Move and Draw: next frame.
     // Why: docs/BEHAVIOUR.md#world-title-card-next-frame
@@ -294,16 +299,15 @@ void clsElements::Draw(const gdi::Rect& pOpen) {
       apart = std::int64_t{at.X(j)} + picture.Width() <= at.X(j + 1);
     }
     for (std::int32_t step = 0; step < at.columns; ++step) {
-      const std::int32_t j = apart ? step + 1 : at.columns - step;
-      const std::int32_t x = at.X(j);
-      if (x >= right || std::int64_t{x} + picture.Width() <= left) continue;
+      const std::int32_t x = at.X(apart ? step + 1 : at.columns - step);
+      if (x >= open.right || std::int64_t{x} + picture.Width() <= open.left) continue;
       for (std::int32_t k = at.rows; k >= 1; --k) {
         const std::int32_t y = at.Y(k);
-        const auto from = static_cast<std::int32_t>(std::max<std::int64_t>(y, top));
+        const auto from = static_cast<std::int32_t>(std::max<std::int64_t>(y, open.top));
         const auto to = static_cast<std::int32_t>(
-            std::min<std::int64_t>(std::int64_t{y} + picture.Height(), bottom));
+            std::min<std::int64_t>(std::int64_t{y} + picture.Height(), open.bottom));
         if (from >= to) continue;
-        mCopies.push_back({&picture, &picture.Opaque(), x, y, from, to});
+        mCopies.push_back({&picture, x, y, from, to});
         mBreaks.push_back(from);
         mBreaks.push_back(to);
       }
@@ -311,7 +315,11 @@ void clsElements::Draw(const gdi::Rect& pOpen) {
   }
   std::sort(mBreaks.begin(), mBreaks.end());
   mBreaks.erase(std::unique(mBreaks.begin(), mBreaks.end()), mBreaks.end());
-  mOpen.Reserve(pixels.width);
+}
+
+void clsElements::PaintRows(const gdi::Rect& open, std::uint32_t* base, std::size_t stride,
+                            std::uint32_t back) {
+  mOpen.Reserve(open.right);
   // Between two breaks the same copies cross every row.
   for (std::size_t b = 0; b + 1 < mBreaks.size(); ++b) {
     const std::int32_t first = mBreaks[b];
@@ -322,17 +330,17 @@ void clsElements::Draw(const gdi::Rect& pOpen) {
     }
     for (std::int32_t y = first; y < end; ++y) {
       std::uint32_t* line = base + static_cast<std::size_t>(y) * stride;
-      mOpen.Reset(left, right);
+      mOpen.Reset(open.left, open.right);
       for (const PlacedCopy* copy : mCrossing) {
         const zumSprites3& picture = *copy->picture;
-        const zumSprites3::OpaqueRows& opaque = *copy->opaque;
-        const std::int32_t pictureRow = y - copy->y;
+        const zumSprites3::OpaqueRows& opaque = picture.Opaque();
+        const auto row = static_cast<std::size_t>(y - copy->y);
         const std::int32_t x = copy->x;
         const zumSprites3::Span* spans = opaque.spans.data();
-        mOpen.Cover(spans + opaque.rowFirst[static_cast<std::size_t>(pictureRow)],
-                    spans + opaque.rowFirst[static_cast<std::size_t>(pictureRow) + 1], x,
+        mOpen.Cover(spans + opaque.rowFirst[row], spans + opaque.rowFirst[row + 1], x,
                     [&](std::int32_t from, std::int32_t to) {
-                      picture.CopyRow(pictureRow, from - x, to - x, line + from);
+                      picture.CopyRow(static_cast<std::int32_t>(row), from - x, to - x,
+                                      line + from);
                     });
         if (mOpen.Empty()) break;
       }

@@ -49,6 +49,13 @@ class clsElements {
   // Each shown picture over the last, for pictures that blend with what lies
   // behind them.
   void DrawBackToFront(gdi::HDC view, double now);
+  // Lists this frame's copies inside the opening, front first, and the rows
+  // where the copies crossing a row change.
+  void PlaceCopies(double now, const gdi::Rect& open);
+  // Paints the opening's rows from those copies, front to back, and fills
+  // what none of them painted with back.
+  void PaintRows(const gdi::Rect& open, std::uint32_t* base, std::size_t stride,
+                 std::uint32_t back);
   void Append(const std::shared_ptr<zumSprites3>& picture, double depth, double x, double y,
               double speedX, bool tileX);
 
@@ -59,7 +66,6 @@ class clsElements {
   // [top, bottom) of the view it may paint.
   struct PlacedCopy {
     const zumSprites3* picture;
-    const zumSprites3::OpaqueRows* opaque;
     std::int32_t x;
     std::int32_t y;
     std::int32_t top;

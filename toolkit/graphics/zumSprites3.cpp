@@ -170,8 +170,7 @@ void zumSprites3::BitBlt(gdi::HDC pHDC, gdi::HDC pMaskHDC, std::int32_t pLeft, s
   }
 }
 
-const zumSprites3::OpaqueRows& zumSprites3::Opaque() const {
-  if (mOpaqueKnown) return mOpaque;
+const zumSprites3::OpaqueRows& zumSprites3::FindOpaque() const {
   constexpr std::uint32_t kWhite = 0x00FFFFFF;
   OpaqueRows& rows = mOpaque;
   rows.rowFirst.assign(static_cast<std::size_t>(mRowCount > 0 ? mHeight : 0) + 1, 0);

@@ -63,7 +63,8 @@ class zumSprites3 {
   };
   // Found on first asking and kept until the strip is drawn on or rebuilt, so
   // a picture's spans are found once, when it is first needed.
-  const OpaqueRows& Opaque() const;
+  // Inline: asked for every copy of a strip a frame.
+  const OpaqueRows& Opaque() const { return mOpaqueKnown ? mOpaque : FindOpaque(); }
   // Copies columns [pFrom, pTo) of row pRow, all inside one opaque span, to
   // pDest as BitBlt would paint them. Inline: called for every run a frame.
   void CopyRow(std::int32_t pRow, std::int32_t pFrom, std::int32_t pTo,
@@ -106,6 +107,8 @@ class zumSprites3 {
     std::int32_t width = 0;
     std::int32_t height = 0;
   };
+
+  const OpaqueRows& FindOpaque() const;
 
   std::size_t Index(std::int32_t column, std::int32_t row) const {
     return static_cast<std::size_t>(column - 1) * static_cast<std::size_t>(mRowCount) +
