@@ -28,8 +28,8 @@ trap 'exit 143' TERM INT
 
 wine=/usr/lib/wine/wine64
 [[ -x "$wine" ]] || fail "no $wine (./install-deps --test installs Wine)"
-export WINEPREFIX="${XDG_CACHE_HOME:-$HOME/.cache}/morrowgate/windows/wine"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=windows/wine-env.sh
+source "$(dirname "$(realpath "$0")")/../windows/wine-env.sh"
 # Wine's processes outlive the program (wineserver, its services); they end
 # with the test, whatever happens.
 clean_more() { "$(dirname "$wine")/wineserver" -k 2>/dev/null || true; }
