@@ -49,7 +49,7 @@ TEST(ShownFrameTest, HandsOverOneRectangleForEachBandWithAChange) {
     for (const Point& p : c.changed) after.At(p.x, p.y) = 0x00FFFFFF;
     ASSERT_TRUE(shown.Comparable(kWidth, kHeight));
     std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> copies;
-    shown.Update(after.View(), [&](std::int32_t y, std::int32_t from, std::int32_t to) {
+    shown.Update(after.View(), nullptr, [&](std::int32_t y, std::int32_t from, std::int32_t to) {
       copies.emplace_back(y, from, to);
     });
     EXPECT_EQ(shown.Changed(), c.rects);
@@ -62,7 +62,7 @@ TEST(ShownFrameTest, HandsOverOneRectangleForEachBandWithAChange) {
       EXPECT_TRUE(copied) << p.x << ", " << p.y;
     }
     // What was handed over is now the frame shown.
-    shown.Update(after.View(), [](std::int32_t, std::int32_t, std::int32_t) { FAIL(); });
+    shown.Update(after.View(), nullptr, [](std::int32_t, std::int32_t, std::int32_t) { FAIL(); });
     EXPECT_TRUE(shown.Changed().empty());
   }
 }

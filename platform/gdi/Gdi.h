@@ -120,6 +120,11 @@ HBITMAP CreateMonochromeBitmap(std::int32_t width, std::int32_t height);
 bool DeleteBitmap(HBITMAP bitmap);
 Size GetBitmapSize(HBITMAP bitmap);
 PixelView GetBitmapPixels(HBITMAP bitmap);
+// The same without counting as a write: for reading, or for a caller that
+// reports each area it writes with ReportWritten before the pixels are next
+// used.
+PixelView BitmapPixels(HBITMAP bitmap);
+void ReportWritten(HBITMAP bitmap, const Rect& area);
 
 HPEN CreatePen(PenStyle style, std::int32_t width, COLORREF colour);
 bool DeletePen(HPEN pen);

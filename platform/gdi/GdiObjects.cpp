@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/BitmapBudget.h"
+#include "platform/gdi/ChangeWatch.h"
 
 namespace gdi {
 
@@ -143,8 +144,20 @@ void ResetPeakBitmapBytes() {
   gPeakBitmapBytes = gBitmapBytes;
 }
 
+Bitmap::~Bitmap() {
+  for (ChangeWatch* watch : watches) watch->bitmap_ = nullptr;
+}
+
+void MarkWritten(Bitmap* bitmap, const Rect& area) {
+  if (bitmap == nullptr) return;
+  bitmap->generation = ++gGeneration;
+  for (ChangeWatch* watch : bitmap->watches) watch->Mark(area);
+}
+
 void MarkWritten(Bitmap* bitmap) {
-  if (bitmap != nullptr) bitmap->generation = ++gGeneration;
+  if (bitmap == nullptr) return;
+  bitmap->generation = ++gGeneration;
+  for (ChangeWatch* watch : bitmap->watches) watch->MarkAll();
 }
 
 Bitmap* WritableBitmap(HDC dc) {
@@ -153,16 +166,16 @@ Bitmap* WritableBitmap(HDC dc) {
 }
 
 Bitmap* StockBitmap() {
-  static Bitmap bitmap = [] {
-    Bitmap b;
-    b.width = 1;
-    b.height = 1;
-    b.monochrome = true;
-    b.stock = true;
-    b.mono.assign(1, 0);
+  static Bitmap* const bitmap = [] {
+    auto* b = new Bitmap();  // never deleted, like every stock object
+    b->width = 1;
+    b->height = 1;
+    b->monochrome = true;
+    b->stock = true;
+    b->mono.assign(1, 0);
     return b;
   }();
-  return &bitmap;
+  return bitmap;
 }
 
 Pen* StockPen() {
@@ -250,9 +263,17 @@ Size GetBitmapSize(HBITMAP bitmap) {
 }
 
 PixelView GetBitmapPixels(HBITMAP bitmap) {
-  if (bitmap == nullptr) return {};
   // The caller may write through the view, so caches of the pixels go.
-  if (!bitmap->stock) MarkWritten(bitmap);
+  if (bitmap != nullptr && !bitmap->stock) MarkWritten(bitmap);
+  return BitmapPixels(bitmap);
+}
+
+void ReportWritten(HBITMAP bitmap, const Rect& area) {
+  if (bitmap != nullptr && !bitmap->stock) MarkWritten(bitmap, area);
+}
+
+PixelView BitmapPixels(HBITMAP bitmap) {
+  if (bitmap == nullptr) return {};
   PixelView view;
   view.width = bitmap->width;
   view.height = bitmap->height;

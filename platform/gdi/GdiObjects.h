@@ -13,6 +13,7 @@
 namespace gdi {
 
 class GlyphFace;  // a rasterised face at one size, owned by the font cache
+class ChangeWatch;
 
 // Pixel rows start on cache lines, so that copies between bitmaps run with
 // the same alignment on both sides.
@@ -62,6 +63,11 @@ struct SpriteRuns {
 };
 
 struct Bitmap {
+  Bitmap() = default;
+  ~Bitmap();  // its watches go on watching nothing
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+
   std::int32_t width = 0;
   std::int32_t height = 0;
   bool monochrome = false;
@@ -73,8 +79,9 @@ struct Bitmap {
   // Changes on every write to the pixels (MarkWritten); never repeats, so a
   // (bitmap, generation) pair names one content.
   std::uint64_t generation = 0;
-  std::int32_t selections = 0;  // device contexts that hold it (at most one unless stock)
-  SpriteRuns runs;              // cache, valid only while it is used as a mask
+  std::int32_t selections = 0;        // device contexts that hold it (at most one unless stock)
+  SpriteRuns runs;                    // cache, valid only while it is used as a mask
+  std::vector<ChangeWatch*> watches;  // marked by every write (ChangeWatch.h)
 };
 
 struct Pen {
@@ -114,7 +121,10 @@ void CountCreated();
 void CountDeleted();
 
 // Every function that changes a bitmap's pixels calls this afterwards (text
-// drawing too): caches built from the pixels depend on it.
+// drawing too), with the area it may have written, or without one for the
+// whole bitmap: caches built from the pixels depend on it, and so do the
+// bitmap's watches.
+void MarkWritten(Bitmap* bitmap, const Rect& area);
 void MarkWritten(Bitmap* bitmap);
 
 // The bitmap a drawing operation may write into: the one selected into dc, or

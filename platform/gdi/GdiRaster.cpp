@@ -255,7 +255,7 @@ bool BitBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, std::i
     BlendRow(*dest, *target, a.x, a.y + row, a.w, rop, source != nullptr ? &plane : nullptr, a.sx,
              a.sy + row, nullptr);
   }
-  MarkWritten(target);
+  MarkWritten(target, {a.x, a.y, a.x + a.w, a.y + a.h});
   return true;
 }
 
@@ -319,7 +319,8 @@ bool StretchBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, st
     BlendRow(*dest, *target, static_cast<std::int32_t>(cx0), static_cast<std::int32_t>(dy), n, rop,
              &plane, 0, static_cast<std::int32_t>(s), tColumns.data());
   }
-  MarkWritten(target);
+  MarkWritten(target, {static_cast<std::int32_t>(cx0), static_cast<std::int32_t>(y0),
+                       static_cast<std::int32_t>(cx1), static_cast<std::int32_t>(y1)});
   return true;
 }
 
@@ -446,7 +447,7 @@ bool SpriteBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, std
       }
     }
   }
-  MarkWritten(target);
+  MarkWritten(target, {a.x, a.y, a.x + a.w, a.y + a.h});
   return true;
 }
 

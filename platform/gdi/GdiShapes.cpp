@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "platform/gdi/GdiObjects.h"
@@ -57,6 +58,22 @@ void FillBox(Bitmap& bitmap, std::int64_t left, std::int64_t top, std::int64_t r
 
 bool Visible(const Pen* pen) {
   return pen != nullptr && pen->style != PS_NULL;
+}
+
+// What a shape inside [left, right] x [top, bottom] may paint with a pen this
+// wide, with a pixel to spare, as the area written.
+Rect Reach(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+           std::int64_t pen) {
+  const auto clamp = [](std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  };
+  return {clamp(left - pen - 1), clamp(top - pen - 1), clamp(right + pen + 1),
+          clamp(bottom + pen + 1)};
+}
+
+std::int64_t PenReach(const Pen* pen) {
+  return Visible(pen) ? pen->width : 0;
 }
 
 // Bresenham from (x0, y0) towards (x1, y1), the end point not painted.
@@ -180,7 +197,7 @@ COLORREF SetPixel(HDC dc, std::int32_t x, std::int32_t y, COLORREF colour) {
     return kInvalidColour;
   }
   Plot(*bitmap, x, y, colour);
-  MarkWritten(bitmap);
+  MarkWritten(bitmap, {x, y, x + 1, y + 1});
   return bitmap->monochrome ? (MonoOf(colour) ? kRgb : 0) : colour & kRgb;
 }
 
@@ -191,7 +208,8 @@ bool LineTo(HDC dc, std::int32_t x, std::int32_t y) {
   Bitmap* bitmap = WritableBitmap(dc);
   if (bitmap == nullptr || !Visible(dc->pen)) return bitmap != nullptr;
   Segment(*bitmap, *dc->pen, from.x, from.y, x, y);
-  MarkWritten(bitmap);
+  MarkWritten(bitmap, Reach(std::min(from.x, x), std::min(from.y, y), std::max(from.x, x),
+                            std::max(from.y, y), PenReach(dc->pen)));
   return true;
 }
 
@@ -227,7 +245,7 @@ bool Rectangle(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right,
       }
     }
   }
-  MarkWritten(bitmap);
+  MarkWritten(bitmap, Reach(left, top, right, bottom, PenReach(dc->pen)));
   return true;
 }
 
@@ -257,7 +275,7 @@ bool Ellipse(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right, st
     }
     Span(*bitmap, y, ix0, ix1 + 1, dc->brush->colour);
   }
-  MarkWritten(bitmap);
+  MarkWritten(bitmap, Reach(left, top, right, bottom, PenReach(dc->pen)));
   return true;
 }
 
@@ -294,7 +312,12 @@ bool Polygon(HDC dc, const Point* points, std::int32_t count) {
       Segment(*bitmap, *dc->pen, a.x, a.y, b.x, b.y);
     }
   }
-  MarkWritten(bitmap);
+  std::int64_t minX = points[0].x, maxX = points[0].x;
+  for (std::int32_t i = 1; i < count; ++i) {
+    minX = std::min<std::int64_t>(minX, points[i].x);
+    maxX = std::max<std::int64_t>(maxX, points[i].x);
+  }
+  MarkWritten(bitmap, Reach(minX, minY, maxX, maxY, PenReach(dc->pen)));
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/gdi/FontCache.h"
@@ -113,12 +114,19 @@ void Layout(GlyphFace& face, std::string_view text, std::uint32_t format, std::i
 struct Canvas {
   Bitmap* bitmap;
   std::int32_t left, top, right, bottom;  // clip, right and bottom excluded
+  // What the text painted so far: the bitmap's watches learn only that.
+  mutable Rect written{std::numeric_limits<std::int32_t>::max(),
+                       std::numeric_limits<std::int32_t>::max(), 0, 0};
 
   void Fill(std::int64_t y, std::int64_t x0, std::int64_t x1, COLORREF colour) const {
     if (y < top || y >= bottom) return;
     x0 = std::max<std::int64_t>(x0, left);
     x1 = std::min<std::int64_t>(x1, right);
     if (x0 >= x1) return;
+    written.left = std::min(written.left, static_cast<std::int32_t>(x0));
+    written.right = std::max(written.right, static_cast<std::int32_t>(x1));
+    written.top = std::min(written.top, static_cast<std::int32_t>(y));
+    written.bottom = std::max(written.bottom, static_cast<std::int32_t>(y + 1));
     const std::size_t row = static_cast<std::size_t>(y) * bitmap->width;
     if (bitmap->monochrome) {
       std::uint8_t* p = bitmap->mono.data() + row;
@@ -248,7 +256,7 @@ std::int32_t DrawText(HDC dc, std::string_view text, Rect& rect, std::uint32_t f
     }
     DrawUpright(*face, text, line, x, y, canvas, ink, font);
   }
-  MarkWritten(bitmap);
+  MarkWritten(bitmap, canvas.written);
   return result;
 }
 

@@ -172,7 +172,7 @@ void HostBase::PlaceView(std::int32_t left, std::int32_t top, std::int32_t outer
 void HostBase::SetViewBackColor(gdi::COLORREF colour) {
   colour &= 0xFFFFFF;
   gdi::SetBkColor(viewImage_.dc(), colour);
-  const gdi::PixelView pixels = ViewPixels();
+  const gdi::PixelView pixels = gdi::GetBitmapPixels(viewImage_.bitmap());
   auto* row = static_cast<std::uint8_t*>(pixels.data);
   for (std::int32_t y = 0; y < pixels.height; ++y, row += pixels.strideBytes) {
     auto* line = reinterpret_cast<gdi::COLORREF*>(row);
@@ -181,7 +181,7 @@ void HostBase::SetViewBackColor(gdi::COLORREF colour) {
 }
 
 gdi::PixelView HostBase::ViewPixels() const {
-  return viewImage_.bitmap() ? gdi::GetBitmapPixels(viewImage_.bitmap()) : gdi::PixelView{};
+  return gdi::BitmapPixels(viewImage_.bitmap());
 }
 
 }  // namespace platform

@@ -76,8 +76,9 @@ class HostBase : public Host {
   // The end of every DoEvents: a waiting close request, then the timers that
   // are due.
   void FinishEvents();
-  // The view's image; no pixels while the view is not placed.
+  // The view's image, for reading; no pixels while the view is not placed.
   gdi::PixelView ViewPixels() const;
+  gdi::HBITMAP ViewBitmap() const { return viewImage_.bitmap(); }
 
  private:
   struct Window {

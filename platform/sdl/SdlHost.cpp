@@ -427,7 +427,10 @@ void SdlHost::RefreshView() {
 }
 
 void SdlHost::Present() {
-  presenter_->Present(ViewPlacement(), ViewPixels());
+  // Only what was drawn on since the last frame went up is compared with it.
+  if (!shownChanges_.Watching(ViewBitmap())) shownChanges_.Watch(ViewBitmap());
+  presenter_->Present(ViewPlacement(), ViewPixels(), &shownChanges_);
+  shownChanges_.Clear();
 }
 
 }  // namespace platform

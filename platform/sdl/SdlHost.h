@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/ChangeWatch.h"
 #include "platform/host/HostBase.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyMap.h"
@@ -94,6 +95,7 @@ class SdlHost final : public HostBase {
   bool endedFromOutside_ = false;  // by a signal: nobody may be there to answer
   PreciseClock clock_;
   std::unique_ptr<SdlPresenter> presenter_;
+  gdi::ChangeWatch shownChanges_;  // the view drawn on since the last Present
   bool windowShown_ = false;
   bool pauseWhenInactive_ = true;
   bool verbose_ = false;

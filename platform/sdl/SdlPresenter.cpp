@@ -294,7 +294,8 @@ bool SdlPresenter::ToGameScreen(std::int32_t x, std::int32_t y, std::int32_t* ga
   return true;
 }
 
-void SdlPresenter::Present(const HostBase::ViewRect& view, const gdi::PixelView& pixels) {
+void SdlPresenter::Present(const HostBase::ViewRect& view, const gdi::PixelView& pixels,
+                           const gdi::ChangeWatch* pChanges) {
   if (!notice_.empty() && SDL_GetTicks64() >= noticeUntil_) {
     notice_.clear();
     wholeFrame_ = true;
@@ -302,7 +303,7 @@ void SdlPresenter::Present(const HostBase::ViewRect& view, const gdi::PixelView&
   if (renderer_) {
     PresentThroughRenderer(view, pixels);
   } else {
-    PresentThroughSurface(view, pixels);
+    PresentThroughSurface(view, pixels, pChanges);
   }
 }
 
@@ -352,7 +353,8 @@ void SdlPresenter::PresentThroughRenderer(const HostBase::ViewRect& view,
 }
 
 void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
-                                         const gdi::PixelView& pixels) {
+                                         const gdi::PixelView& pixels,
+                                         const gdi::ChangeWatch* changes) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (!surface) return;
   const bool sameView = view.left == lastView_.left && view.top == lastView_.top &&
@@ -443,7 +445,7 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
   } else if (hasImage && inner.w > 0 && inner.h > 0 && (swap || same) && !whole && !paused_ &&
              notice_.empty() && shown_.Comparable(pixels.width, pixels.height) && wholeMultiple) {
     // The same view on the same surface: only what changed since the last.
-    CopyChanges(surface, inner, scale, pixels, swap);
+    CopyChanges(surface, inner, scale, pixels, changes, swap);
     partial = true;
   } else if (hasImage && inner.w > 0 && inner.h > 0 && (swap || same)) {
     const bool oneToOne = inner.w == pixels.width && inner.h == pixels.height;
@@ -532,11 +534,12 @@ void SdlPresenter::PresentThroughSurface(const HostBase::ViewRect& view,
 }
 
 void SdlPresenter::CopyChanges(SDL_Surface* surface, const Rect& inner, std::int32_t scale,
-                               const gdi::PixelView& pixels, bool swap) {
+                               const gdi::PixelView& pixels, const gdi::ChangeWatch* changes,
+                               bool swap) {
   const auto* source = static_cast<const std::uint8_t*>(pixels.data);
   auto* target = static_cast<std::uint8_t*>(surface->pixels);
   const auto pitch = static_cast<std::size_t>(surface->pitch);
-  shown_.Update(pixels, [&](std::int32_t y, std::int32_t x0, std::int32_t x1) {
+  shown_.Update(pixels, changes, [&](std::int32_t y, std::int32_t x0, std::int32_t x1) {
     const auto* from = reinterpret_cast<const gdi::COLORREF*>(
         source + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.strideBytes));
     // The first of the row's scale lines on the surface, then copies of it.

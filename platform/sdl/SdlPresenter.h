@@ -67,7 +67,10 @@ class SdlPresenter {
   // The next Present draws everything, not only the view.
   void Invalidate() { wholeFrame_ = true; }
   // The game screen: black, the view's border and its image.
-  void Present(const HostBase::ViewRect& view, const gdi::PixelView& pixels);
+  // pChanges, watching the view's bitmap, marks what was drawn on since the
+  // last Present (null: anything may have been).
+  void Present(const HostBase::ViewRect& view, const gdi::PixelView& pixels,
+               const gdi::ChangeWatch* pChanges = nullptr);
   // A point of the window (in the window system's coordinates) on the game
   // screen; false outside the picture.
   bool ToGameScreen(std::int32_t x, std::int32_t y, std::int32_t* gameX, std::int32_t* gameY) const;
@@ -101,11 +104,12 @@ class SdlPresenter {
   Rect Map(const Rect& picture, std::int32_t left, std::int32_t top, std::int32_t width,
            std::int32_t height) const;
   void PresentThroughRenderer(const HostBase::ViewRect& view, const gdi::PixelView& pixels);
-  void PresentThroughSurface(const HostBase::ViewRect& view, const gdi::PixelView& pixels);
+  void PresentThroughSurface(const HostBase::ViewRect& view, const gdi::PixelView& pixels,
+                             const gdi::ChangeWatch* changes);
   // Puts on the surface only what differs from shown_, each game pixel a
   // square of scale x scale, and lists where in changed_.
   void CopyChanges(SDL_Surface* surface, const Rect& inner, std::int32_t scale,
-                   const gdi::PixelView& pixels, bool swap);
+                   const gdi::PixelView& pixels, const gdi::ChangeWatch* changes, bool swap);
   // The captions for a picture of this place, painted to its size.
   void PaintCaptions(const Rect& picture);
   Rect PausedPlace(const Rect& picture) const;
