@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "base/Numbers.h"
@@ -254,17 +255,21 @@ void clsElements::Draw(const gdi::Rect& pOpen) {
     }
     if (element.Picture && !element.Picture->Opaque().clean) clean = false;
   }
-  const gdi::PixelView pixels = gdi::GetBitmapPixels(gdi::GetSelectedBitmap(view));
+  const gdi::HBITMAP bitmap = gdi::GetSelectedBitmap(view);
+  const gdi::PixelView pixels = gdi::BitmapPixels(bitmap);
   const gdi::COLORREF back = gdi::GetBkColor(view) & 0xFFFFFF;
   if (pixels.data == nullptr || pixels.monochrome) return;
   auto* const base = static_cast<std::uint32_t*>(pixels.data);
   const std::size_t stride = static_cast<std::size_t>(pixels.strideBytes) / sizeof(std::uint32_t);
   if (!clean) {
+    // The next frame painted front to back paints all of it.
+    mLastPainted = false;
     // A picture that blends with what lies behind it needs that drawn first.
     for (std::int32_t y = 0; y < pixels.height; ++y) {
       gdi::FillPixels(base + static_cast<std::size_t>(y) * stride,
                       static_cast<std::size_t>(pixels.width), back);
     }
+    gdi::ReportWritten(bitmap, {0, 0, pixels.width, pixels.height});
     DrawBackToFront(view, now);
     return;
   }
@@ -275,9 +280,68 @@ void clsElements::Draw(const gdi::Rect& pOpen) {
   const gdi::Rect open{
       std::clamp(pOpen.left, 0, pixels.width), std::clamp(pOpen.top, 0, pixels.height),
       std::clamp(pOpen.right, 0, pixels.width), std::clamp(pOpen.bottom, 0, pixels.height)};
-  if (open.left >= open.right || open.top >= open.bottom) return;
+  if (open.left >= open.right || open.top >= open.bottom) {
+    mLastPainted = false;
+    return;
+  }
   PlaceCopies(now, open);
+  FindRepaint(bitmap, open, back);
   PaintRows(open, base, stride, back);
+  ReportPainted(bitmap, open);
+  mDrawnOver.Clear();
+  std::swap(mCopies, mLastCopies);
+  mLastOpen = open;
+  mLastBack = back;
+  mLastPainted = true;
+}
+
+void clsElements::FindRepaint(gdi::HBITMAP view, const gdi::Rect& open, std::uint32_t back) {
+  const bool watched = mDrawnOver.Watching(view);
+  if (!watched) mDrawnOver.Watch(view);
+  mRepaint.resize(static_cast<std::size_t>(mDrawnOver.Height()));
+  const auto rows = [&](std::int32_t top, std::int32_t bottom) {
+    return std::span(mRepaint).subspan(static_cast<std::size_t>(top),
+                                       static_cast<std::size_t>(bottom - top));
+  };
+  if (!watched || !mLastPainted || back != mLastBack || open.left != mLastOpen.left ||
+      open.top != mLastOpen.top || open.right != mLastOpen.right ||
+      open.bottom != mLastOpen.bottom) {
+    std::ranges::fill(rows(open.top, open.bottom), ~std::uint64_t{0});
+    return;
+  }
+  for (std::int32_t y = open.top; y < open.bottom; ++y) {
+    mRepaint[static_cast<std::size_t>(y)] = mDrawnOver.Row(y);
+  }
+  // A pixel that no copy which moved, came or went covers, now or before,
+  // has the same copies over it, in the same order: it is still right.
+  const std::int32_t shift = mDrawnOver.BandShift();
+  const auto mark = [&](const PlacedCopy& copy) {
+    const std::uint64_t bands = gdi::ChangeWatch::Bands(std::max(copy.x, open.left),
+                                                        std::min(copy.right, open.right), shift);
+    for (std::uint64_t& row : rows(copy.top, copy.bottom)) row |= bands;
+  };
+  const std::size_t count = std::max(mCopies.size(), mLastCopies.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool now = i < mCopies.size();
+    const bool before = i < mLastCopies.size();
+    if (now && before && mCopies[i] == mLastCopies[i]) continue;
+    if (now) mark(mCopies[i]);
+    if (before) mark(mLastCopies[i]);
+  }
+}
+
+void clsElements::ReportPainted(gdi::HBITMAP view, const gdi::Rect& open) const {
+  // Rows painted alike go as one rectangle a run of bands.
+  const std::int32_t shift = mDrawnOver.BandShift();
+  std::int32_t top = open.top;
+  for (std::int32_t y = open.top + 1; y <= open.bottom; ++y) {
+    const std::uint64_t bands = mRepaint[static_cast<std::size_t>(top)];
+    if (y < open.bottom && mRepaint[static_cast<std::size_t>(y)] == bands) continue;
+    gdi::ChangeWatch::ForEachRun(bands, shift, open.right, [&](std::int32_t from, std::int32_t to) {
+      gdi::ReportWritten(view, {std::max(from, open.left), top, to, y});
+    });
+    top = y;
+  }
 }
 
 void clsElements::PlaceCopies(double now, const gdi::Rect& open) {
@@ -307,7 +371,9 @@ void clsElements::PlaceCopies(double now, const gdi::Rect& open) {
         const auto to = static_cast<std::int32_t>(
             std::min<std::int64_t>(std::int64_t{y} + picture.Height(), open.bottom));
         if (from >= to) continue;
-        mCopies.push_back({&picture, x, y, from, to});
+        const auto right = static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::int64_t{x} + picture.Width(), open.right));
+        mCopies.push_back({&picture, picture.Content(), x, y, from, to, right});
         mBreaks.push_back(from);
         mBreaks.push_back(to);
       }
@@ -320,6 +386,7 @@ void clsElements::PlaceCopies(double now, const gdi::Rect& open) {
 void clsElements::PaintRows(const gdi::Rect& open, std::uint32_t* base, std::size_t stride,
                             std::uint32_t back) {
   mOpen.Reserve(open.right);
+  const std::int32_t shift = mDrawnOver.BandShift();
   // Between two breaks the same copies cross every row.
   for (std::size_t b = 0; b + 1 < mBreaks.size(); ++b) {
     const std::int32_t first = mBreaks[b];
@@ -329,8 +396,17 @@ void clsElements::PaintRows(const gdi::Rect& open, std::uint32_t* base, std::siz
       if (copy.top <= first && copy.bottom >= end) mCrossing.push_back(&copy);
     }
     for (std::int32_t y = first; y < end; ++y) {
+      const std::uint64_t bands = mRepaint[static_cast<std::size_t>(y)];
+      if (bands == 0) continue;
       std::uint32_t* line = base + static_cast<std::size_t>(y) * stride;
-      mOpen.Reset(open.left, open.right);
+      if (bands == ~std::uint64_t{0}) {
+        mOpen.Reset(open.left, open.right);
+      } else {
+        mOpen.Reset(0, 0);
+        gdi::ChangeWatch::ForEachRun(
+            bands, shift, open.right,
+            [&](std::int32_t from, std::int32_t to) { mOpen.Add(std::max(from, open.left), to); });
+      }
       for (const PlacedCopy* copy : mCrossing) {
         const zumSprites3& picture = *copy->picture;
         const zumSprites3::OpaqueRows& opaque = picture.Opaque();

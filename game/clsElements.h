@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/SceneElement.h"
+#include "platform/gdi/ChangeWatch.h"
 #include "platform/gdi/Gdi.h"
 #include "toolkit/graphics/OpenRuns.h"
 #include "toolkit/graphics/zumSprites3.h"
@@ -56,6 +57,13 @@ class clsElements {
   // what none of them painted with back.
   void PaintRows(const gdi::Rect& open, std::uint32_t* base, std::size_t stride,
                  std::uint32_t back);
+  // Which bands of which rows of the opening this frame must paint: what was
+  // drawn over the scenery since it was last painted, and where copies moved,
+  // came or went; all of it when the view, the opening or the background
+  // changed.
+  void FindRepaint(gdi::HBITMAP view, const gdi::Rect& open, std::uint32_t back);
+  // Tells the view's other watches what this frame painted.
+  void ReportPainted(gdi::HBITMAP view, const gdi::Rect& open) const;
   void Append(const std::shared_ptr<zumSprites3>& picture, double depth, double x, double y,
               double speedX, bool tileX);
 
@@ -65,11 +73,17 @@ class clsElements {
   // A copy of a picture placed in this frame's view, with the rows
   // [top, bottom) of the view it may paint.
   struct PlacedCopy {
-    const zumSprites3* picture;
+    const zumSprites3* picture;  // only while the frame is drawn
+    std::uint64_t content;       // the picture's Content()
     std::int32_t x;
     std::int32_t y;
     std::int32_t top;
     std::int32_t bottom;
+    std::int32_t right;  // x + the picture's width
+    bool operator==(const PlacedCopy& other) const {
+      return content == other.content && x == other.x && y == other.y && top == other.top &&
+             bottom == other.bottom;
+    }
   };
   // Kept from frame to frame so that a frame allocates nothing: the copies
   // front first, the rows where the copies crossing a row change, the copies
@@ -78,4 +92,13 @@ class clsElements {
   std::vector<std::int32_t> mBreaks;
   std::vector<const PlacedCopy*> mCrossing;
   OpenRuns mOpen;
+  // The frame painted last: its copies, opening and background, and what has
+  // been drawn on the view since. A pixel that none of this touches is
+  // painted already, so only the bands in mRepaint (one mask a view row) are.
+  std::vector<PlacedCopy> mLastCopies;
+  gdi::Rect mLastOpen{};
+  std::uint32_t mLastBack = 0;
+  bool mLastPainted = false;
+  gdi::ChangeWatch mDrawnOver;
+  std::vector<std::uint64_t> mRepaint;
 };

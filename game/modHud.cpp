@@ -14,6 +14,7 @@
 #include "game/modRoster.h"
 #include "platform/gdi/FormFont.h"
 #include "platform/host/Host.h"
+#include "toolkit/graphics/KeptFill.h"
 #include "toolkit/graphics/modGraphic.h"
 #include "toolkit/graphics/zumSprite3.h"
 
@@ -28,6 +29,16 @@ constexpr std::int32_t kGround = RGB(192, 218, 117);
 constexpr std::int32_t kCaption = RGB(195, 190, 130);
 constexpr std::int32_t kCaptionUnderlay = RGB(128, 128, 128);
 constexpr std::int32_t kRightAligned = 2;
+
+// The ground and the frame stay on the view from frame to frame and are
+// filled again only where something was drawn over them. When the ground
+// moves, the scenery's opening moves with it, so the scenery paints what the
+// ground leaves.
+struct KeptFills {
+  KeptFill ground;
+  KeptFill frame[4];
+};
+KeptFills gKeptFills;
 
 gdi::HDC View() {
   return platform::CurrentHost().ViewDC();
@@ -202,16 +213,18 @@ void DrawBars() {
 
 void DrawGroundBand() {
   const double h = gViewHeight;
-  FillRectangleDC(View(), 0, Near(gBlockHeight + gScrollY), Near(gViewWidth), Near(h - 2), kGround);
+  gKeptFills.ground.Fill(View(), 0, Near(gBlockHeight + gScrollY), Near(gViewWidth), Near(h - 2),
+                         kGround);
 }
 
 void DrawFrameBorders() {
   const double w = gViewWidth;
   const double h = gViewHeight;
-  FillRectangleDC(View(), 0, 0, Near(w - 2), Near(gBlockHeight), kWhite);
-  FillRectangleDC(View(), 0, 0, Near(gBlockWidth), Near(h - 2), kWhite);
-  FillRectangleDC(View(), Near(w - 2 - gBlockWidth), 0, Near(w - 2), Near(h - 2), kWhite);
-  FillRectangleDC(View(), 0, Near(h - 2 - gBlockHeight), Near(w - 2), Near(h - 2), kWhite);
+  KeptFill* const sides = gKeptFills.frame;
+  sides[0].Fill(View(), 0, 0, Near(w - 2), Near(gBlockHeight), kWhite);
+  sides[1].Fill(View(), 0, 0, Near(gBlockWidth), Near(h - 2), kWhite);
+  sides[2].Fill(View(), Near(w - 2 - gBlockWidth), 0, Near(w - 2), Near(h - 2), kWhite);
+  sides[3].Fill(View(), 0, Near(h - 2 - gBlockHeight), Near(w - 2), Near(h - 2), kWhite);
 }
 
 std::string MonstersLeftCaption() {

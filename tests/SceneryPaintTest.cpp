@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Numbers.h"
@@ -81,7 +83,7 @@ void DrawSceneryBackToFront(clsElements& elements) {
 // The view's pixels into a buffer kept from call to call: a fresh one each
 // time would cost more than the drawing.
 void ViewPixels(std::vector<std::uint32_t>& pixels) {
-  const gdi::PixelView view = gdi::GetBitmapPixels(gdi::GetSelectedBitmap(Host().ViewDC()));
+  const gdi::PixelView view = gdi::BitmapPixels(gdi::GetSelectedBitmap(Host().ViewDC()));
   pixels.resize(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height));
   for (std::int32_t y = 0; y < view.height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(view.data) +
@@ -152,6 +154,51 @@ TEST(SceneryPaint, ReplayedGamesLookTheSame) {
   }
 }
 
+// A replay's frames, one in kCompareEvery while playing, as a hash of the
+// view each. With pWhole the view is scribbled over after every frame, so
+// that each is painted whole; otherwise only what changed is painted.
+std::vector<std::size_t> ReplayedViews(const scripted::Game& game, bool pWhole) {
+  clsReplay replay;
+  replay.Load(scripted::ReplayPath(game).string());
+  TestWorld world;
+  scripted::PaintWorld(world, game);
+  clsReplayHost host(world.Host(), replay, clsReplayHost::Mode::Play);
+  platform::SetCurrentHost(&host);
+  std::int64_t frame = 0;
+  std::vector<std::size_t> views;
+  std::vector<std::uint32_t> pixels;
+  MainOptions options;
+  options.seed = replay.mSeed;
+  options.saveHistory = false;
+  options.afterFrame = [&] {
+    if (host.Exhausted()) gNextState = kStateQuitting;
+    if (++frame % kCompareEvery == 0 && frmMain && gGameState == kStatePlaying) {
+      ViewPixels(pixels);
+      views.push_back(std::hash<std::string_view>{}(std::string_view(
+          reinterpret_cast<const char*>(pixels.data()), pixels.size() * sizeof(pixels[0]))));
+    }
+    // Drawn over whole: the next frame must paint every pixel again.
+    if (pWhole) Host().SetViewBackColor(kScribble);
+  };
+  Main(options);
+  platform::SetCurrentHost(&world.Host());
+  gNotice.reset();
+  return views;
+}
+
+TEST(SceneryPaint, FramesPaintedWhereTheyChangedLookPaintedWhole) {
+  for (const scripted::Game& game : scripted::kGames) {
+    SCOPED_TRACE(game.name);
+    const std::vector<std::size_t> whole = ReplayedViews(game, true);
+    const std::vector<std::size_t> changed = ReplayedViews(game, false);
+    ASSERT_EQ(changed.size(), whole.size());
+    EXPECT_GT(whole.size(), 50u);
+    const auto differ = std::mismatch(changed.begin(), changed.end(), whole.begin());
+    EXPECT_TRUE(differ.first == changed.end())
+        << "compared frame " << (differ.first - changed.begin()) << " differs";
+  }
+}
+
 // A started game whose camera is then put where the test wants it.
 class CameraWorld {
  public:
@@ -193,6 +240,50 @@ TEST(SceneryPaint, CameraMovedEveryWayLooksTheSame) {
     }
     CameraWorld::LookAt(x0, y0);
   }
+}
+
+void PaintSceneryOnly() {
+  DrawBackground();
+  frmMain->mElements->Draw(OpenViewArea());
+  DrawGroundBand();
+  DrawFrameBorders();
+}
+
+// A picture that jumps, goes or comes between two frames painted only where
+// they changed: the second looks as it does painted whole.
+TEST(SceneryPaint, PicturesThatMoveGoOrComeLeaveNothingBehind) {
+  CameraWorld world;
+  clsElements& elements = *frmMain->mElements;
+  struct Change {
+    const char* what;
+    void (*apply)(SceneElement&);
+  };
+  const Change changes[] = {
+      {"jumps right", [](SceneElement& e) { e.X += 25; }},
+      {"jumps back", [](SceneElement& e) { e.X -= 25; }},
+      {"goes", [](SceneElement& e) { e.Visible = false; }},
+      {"comes", [](SceneElement& e) { e.Visible = true; }},
+  };
+  std::vector<std::uint32_t> kept;
+  std::vector<std::uint32_t> whole;
+  int moved = 0;
+  for (std::int32_t i = 1; i <= elements.ElementCount(); ++i) {
+    SceneElement& element = elements.Element(i);
+    if (element.TileX || !element.Picture || !element.Visible) continue;
+    ++moved;
+    for (const Change& change : changes) {
+      SCOPED_TRACE("element " + std::to_string(i) + " " + change.what);
+      PaintSceneryOnly();
+      change.apply(element);
+      PaintSceneryOnly();
+      ViewPixels(kept);
+      Host().SetViewBackColor(kScribble);
+      PaintSceneryOnly();
+      ViewPixels(whole);
+      EXPECT_TRUE(kept == whole);
+    }
+  }
+  EXPECT_GT(moved, 0);
 }
 
 // Each strip repeated across the view starts a new copy at its left edge, a

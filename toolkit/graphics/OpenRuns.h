@@ -21,6 +21,12 @@ class OpenRuns {
     mCount = 1;
   }
 
+  // Opens [pFrom, pTo) too (nothing when empty), right of and apart from
+  // every run open now, within the reserved width.
+  void Add(std::int32_t pFrom, std::int32_t pTo) {
+    if (pFrom >= pTo || mCount >= mRuns.size()) return;
+    mRuns[mCount++] = {pFrom, pTo};
+  }
   bool Empty() const { return mCount == 0; }
 
   // Covers the spans [first, last), each shifted by pOffset, sorted left to

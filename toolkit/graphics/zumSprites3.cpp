@@ -111,8 +111,14 @@ void zumSprites3::Initialize(bool pSprite, std::int32_t pWidth, std::int32_t pHe
   }
 }
 
+std::uint64_t zumSprites3::NewContent() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 void zumSprites3::Terminate() {
   mOpaqueKnown = false;
+  mContent = NewContent();
   mTiles.clear();
   mPixels.clear();
   mColumnCount = 0;
@@ -127,6 +133,7 @@ void zumSprites3::DrawRectangle(std::int32_t pX1, std::int32_t pY1, std::int32_t
   const std::int32_t x = pX1 % kTileSize;
   const std::int32_t y = pY1 % kTileSize;
   mOpaqueKnown = false;
+  mContent = NewContent();
   zumSprite3& tile =
       *mTiles[Index(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row))];
   tile.DrawRectangle(x, y, Saturate(std::int64_t{x} + pX2 - pX1),

@@ -65,6 +65,9 @@ class zumSprites3 {
   // a picture's spans are found once, when it is first needed.
   // Inline: asked for every copy of a strip a frame.
   const OpaqueRows& Opaque() const { return mOpaqueKnown ? mOpaque : FindOpaque(); }
+  // Names what the strip holds: no other strip, and no earlier state of this
+  // one, has the same number. Changes where the spans are forgotten.
+  std::uint64_t Content() const { return mContent; }
   // Copies columns [pFrom, pTo) of row pRow, all inside one opaque span, to
   // pDest as BitBlt would paint them. Inline: called for every run a frame.
   void CopyRow(std::int32_t pRow, std::int32_t pFrom, std::int32_t pTo,
@@ -125,4 +128,7 @@ class zumSprites3 {
   std::vector<TilePixels> mPixels;
   mutable OpaqueRows mOpaque;
   mutable bool mOpaqueKnown = false;
+  std::uint64_t mContent = NewContent();
+
+  static std::uint64_t NewContent();
 };
