@@ -60,16 +60,20 @@ bool Visible(const Pen* pen) {
   return pen != nullptr && pen->style != PS_NULL;
 }
 
-// What a shape inside [left, right] x [top, bottom] may paint with a pen this
-// wide, with a pixel to spare, as the area written.
-Rect Reach(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-           std::int64_t pen) {
+// [left, right) x [top, bottom) as an area written.
+Rect Box(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
   const auto clamp = [](std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
   };
-  return {clamp(left - pen - 1), clamp(top - pen - 1), clamp(right + pen + 1),
-          clamp(bottom + pen + 1)};
+  return {clamp(left), clamp(top), clamp(right), clamp(bottom)};
+}
+
+// What a shape inside [left, right] x [top, bottom] may paint with a pen this
+// wide, with a pixel to spare, as the area written.
+Rect Reach(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+           std::int64_t pen) {
+  return Box(left - pen - 1, top - pen - 1, right + pen + 1, bottom + pen + 1);
 }
 
 std::int64_t PenReach(const Pen* pen) {
@@ -160,6 +164,18 @@ void Segment(Bitmap& bitmap, const Pen& pen, std::int64_t x0, std::int64_t y0, s
   } else {
     WideLine(bitmap, x0, y0, x1, y1, pen.width, pen.colour);
   }
+  // Marked a piece at a time along the line, so that a long slanted line
+  // marks a strip around itself rather than its whole box.
+  const std::int64_t length = std::max(std::llabs(x1 - x0), std::llabs(y1 - y0));
+  const std::int64_t pieces = std::clamp<std::int64_t>(length / 32, 1, 256);
+  for (std::int64_t i = 0; i < pieces; ++i) {
+    const std::int64_t ax = x0 + (x1 - x0) * i / pieces;
+    const std::int64_t ay = y0 + (y1 - y0) * i / pieces;
+    const std::int64_t bx = x0 + (x1 - x0) * (i + 1) / pieces;
+    const std::int64_t by = y0 + (y1 - y0) * (i + 1) / pieces;
+    MarkWritten(&bitmap, Reach(std::min(ax, bx), std::min(ay, by), std::max(ax, bx),
+                               std::max(ay, by), pen.width));
+  }
 }
 
 void Normalise(std::int32_t& a, std::int32_t& b) {
@@ -208,8 +224,6 @@ bool LineTo(HDC dc, std::int32_t x, std::int32_t y) {
   Bitmap* bitmap = WritableBitmap(dc);
   if (bitmap == nullptr || !Visible(dc->pen)) return bitmap != nullptr;
   Segment(*bitmap, *dc->pen, from.x, from.y, x, y);
-  MarkWritten(bitmap, Reach(std::min(from.x, x), std::min(from.y, y), std::max(from.x, x),
-                            std::max(from.y, y), PenReach(dc->pen)));
   return true;
 }
 
@@ -222,6 +236,7 @@ bool Rectangle(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right,
   const COLORREF fill = dc->brush->colour;
   if (!Visible(dc->pen)) {
     FillBox(*bitmap, left, top, std::int64_t{right} - 1, std::int64_t{bottom} - 1, fill);
+    MarkWritten(bitmap, Box(left, top, std::int64_t{right} - 1, std::int64_t{bottom} - 1));
   } else {
     // The outline lies on the outermost pixels of [left, right) x [top,
     // bottom); a wider pen grows half outwards and half inwards.
@@ -244,8 +259,8 @@ bool Rectangle(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right,
         FillBox(*bitmap, l, t, r, b, pen);
       }
     }
+    MarkWritten(bitmap, Box(l, t, r, b));
   }
-  MarkWritten(bitmap, Reach(left, top, right, bottom, PenReach(dc->pen)));
   return true;
 }
 
@@ -312,12 +327,13 @@ bool Polygon(HDC dc, const Point* points, std::int32_t count) {
       Segment(*bitmap, *dc->pen, a.x, a.y, b.x, b.y);
     }
   }
+  // The inside lies within the corners' box; the outline marked itself.
   std::int64_t minX = points[0].x, maxX = points[0].x;
   for (std::int32_t i = 1; i < count; ++i) {
     minX = std::min<std::int64_t>(minX, points[i].x);
     maxX = std::max<std::int64_t>(maxX, points[i].x);
   }
-  MarkWritten(bitmap, Reach(minX, minY, maxX, maxY, PenReach(dc->pen)));
+  MarkWritten(bitmap, Reach(minX, minY, maxX, maxY, 0));
   return true;
 }
 
