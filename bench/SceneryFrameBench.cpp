@@ -20,6 +20,7 @@
 #include "game/clsParticles.h"
 #include "game/frmMain.h"
 #include "game/modHud.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/host/Host.h"
 #include "shell/modMain.h"
@@ -114,11 +115,15 @@ void BM_SceneryFrame1920x1080(benchmark::State& state) {
 BENCHMARK(BM_SceneryFrame1920x1080)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // The scenery's share of that frame: the background and every layer, as the
-// frame paints them into what the ground and the frame leave open.
+// frame paints them into what the ground and the frame leave open, whole, as
+// when the camera moves.
 void BM_DrawScenery1920x1080(benchmark::State& state) {
   SceneryWorld world;
   for (int frame = 0; frame < 50; ++frame) frmMain->MainLoop();
+  const gdi::HBITMAP view = gdi::GetSelectedBitmap(platform::CurrentHost().ViewDC());
   for (auto _ : state) {
+    // Asking for the pixels to write counts as drawing over all of them.
+    gdi::GetBitmapPixels(view);
     DrawBackground();
     frmMain->mElements->Draw(OpenViewArea());
   }
