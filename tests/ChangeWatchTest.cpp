@@ -128,6 +128,15 @@ TEST(ChangeWatch, PixelsAskedForWritingMarkAllAndReportsMarkTheirArea) {
       [&](std::int32_t from, std::int32_t to) { runs.emplace_back(from, to); });
   EXPECT_EQ(runs, (std::vector<std::pair<std::int32_t, std::int32_t>>{{16, 48}, {96, 128}}));
 
+  // Watching an area: writes elsewhere leave no mark.
+  watch.Watch(view.bitmap(), {100, 10, 150, 20});
+  watch.Clear();
+  gdi::ReportWritten(view.bitmap(), {0, 0, 99, kHeight});
+  gdi::ReportWritten(view.bitmap(), {0, 21, kWidth, kHeight});
+  for (std::int32_t y = 0; y < kHeight; ++y) EXPECT_EQ(watch.Row(y), 0u);
+  gdi::ReportWritten(view.bitmap(), {0, 0, 101, 11});
+  EXPECT_EQ(watch.Row(10), std::uint64_t{1} << (100 >> watch.BandShift()));
+
   gdi::HBITMAP gone = nullptr;
   {
     const gdi::OwnedBitmap bitmap(gdi::CreateCompatibleBitmap(8, 8));

@@ -25,8 +25,10 @@ class ChangeWatch {
   ChangeWatch& operator=(const ChangeWatch&) = delete;
 
   // Watches bitmap from now on (null: none), all of it marked, since what was
-  // drawn on it before is not known.
+  // drawn on it before is not known. With pArea, only writes there are
+  // marked, which costs the writes elsewhere next to nothing.
   void Watch(HBITMAP bitmap);
+  void Watch(HBITMAP bitmap, const Rect& pArea);
   // Whether this is the bitmap watched; false once it is deleted.
   bool Watching(HBITMAP bitmap) const { return bitmap != nullptr && bitmap == bitmap_; }
 
@@ -73,6 +75,7 @@ class ChangeWatch {
   Bitmap* bitmap_ = nullptr;
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
+  Rect area_;  // within the bitmap
   std::int32_t shift_ = 0;
   std::vector<std::uint64_t> rows_;
 };
