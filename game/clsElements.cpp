@@ -320,11 +320,31 @@ void clsElements::FindRepaint(gdi::HBITMAP view, const gdi::Rect& open, std::uin
                                                         std::min(copy.right, open.right), shift);
     for (std::uint64_t& row : rows(copy.top, copy.bottom)) row |= bands;
   };
+  // A picture that only moved (the scenery scrolling) covers, in each row,
+  // only from its first opaque pixel to its last, before and after.
+  const auto markOpaque = [&](const PlacedCopy& copy, const zumSprites3& picture) {
+    const zumSprites3::OpaqueRows& opaque = picture.Opaque();
+    for (std::int32_t y = copy.top; y < copy.bottom; ++y) {
+      const auto r = static_cast<std::size_t>(y - copy.y);
+      const std::uint32_t first = opaque.rowFirst[r];
+      const std::uint32_t end = opaque.rowFirst[r + 1];
+      if (first == end) continue;
+      mRepaint[static_cast<std::size_t>(y)] |=
+          gdi::ChangeWatch::Bands(std::max(copy.x + opaque.spans[first].from, open.left),
+                                  std::min(copy.x + opaque.spans[end - 1].to, open.right), shift);
+    }
+  };
   const std::size_t count = std::max(mCopies.size(), mLastCopies.size());
   for (std::size_t i = 0; i < count; ++i) {
     const bool now = i < mCopies.size();
     const bool before = i < mLastCopies.size();
     if (now && before && mCopies[i] == mLastCopies[i]) continue;
+    if (now && before && mCopies[i].content == mLastCopies[i].content) {
+      // The same picture, alive now, so its spans serve where it was too.
+      markOpaque(mCopies[i], *mCopies[i].picture);
+      markOpaque(mLastCopies[i], *mCopies[i].picture);
+      continue;
+    }
     if (now) mark(mCopies[i]);
     if (before) mark(mLastCopies[i]);
   }
