@@ -126,30 +126,42 @@ bool ExpectSameScenery(const std::string& where) {
   return differing == 0;
 }
 
+// Plays a scripted game's replay to its end, calling pEachFrame with the
+// frame's number after every frame.
+void PlayScripted(const scripted::Game& game, const std::function<void(std::int64_t)>& pEachFrame) {
+  clsReplay replay;
+  replay.Load(scripted::ReplayPath(game).string());
+  TestWorld world;
+  scripted::PaintWorld(world, game);
+  clsReplayHost host(world.Host(), replay, clsReplayHost::Mode::Play);
+  platform::SetCurrentHost(&host);
+  std::int64_t frame = 0;
+  MainOptions options;
+  options.seed = replay.mSeed;
+  options.saveHistory = false;
+  options.afterFrame = [&] {
+    if (host.Exhausted()) gNextState = kStateQuitting;
+    pEachFrame(++frame);
+  };
+  Main(options);
+  platform::SetCurrentHost(&world.Host());
+  gNotice.reset();
+}
+
+bool Compared(std::int64_t frame) {
+  return frame % kCompareEvery == 0 && frmMain && gGameState == kStatePlaying;
+}
+
 TEST(SceneryPaint, ReplayedGamesLookTheSame) {
   for (const scripted::Game& game : scripted::kGames) {
     SCOPED_TRACE(game.name);
-    clsReplay replay;
-    replay.Load(scripted::ReplayPath(game).string());
-    TestWorld world;
-    scripted::PaintWorld(world, game);
-    clsReplayHost host(world.Host(), replay, clsReplayHost::Mode::Play);
-    platform::SetCurrentHost(&host);
-    std::int64_t frame = 0;
     int compared = 0;
-    MainOptions options;
-    options.seed = replay.mSeed;
-    options.saveHistory = false;
-    options.afterFrame = [&] {
-      if (host.Exhausted()) gNextState = kStateQuitting;
-      if (++frame % kCompareEvery != 0 || !frmMain || gGameState != kStatePlaying) return;
+    PlayScripted(game, [&](std::int64_t frame) {
       // The first frame that differs tells enough.
-      if (compared >= 0)
+      if (Compared(frame) && compared >= 0) {
         compared = ExpectSameScenery("frame " + std::to_string(frame)) ? compared + 1 : -1;
-    };
-    Main(options);
-    platform::SetCurrentHost(&world.Host());
-    gNotice.reset();
+      }
+    });
     EXPECT_GT(compared, 50);
   }
 }
@@ -158,31 +170,17 @@ TEST(SceneryPaint, ReplayedGamesLookTheSame) {
 // view each. With pWhole the view is scribbled over after every frame, so
 // that each is painted whole; otherwise only what changed is painted.
 std::vector<std::size_t> ReplayedViews(const scripted::Game& game, bool pWhole) {
-  clsReplay replay;
-  replay.Load(scripted::ReplayPath(game).string());
-  TestWorld world;
-  scripted::PaintWorld(world, game);
-  clsReplayHost host(world.Host(), replay, clsReplayHost::Mode::Play);
-  platform::SetCurrentHost(&host);
-  std::int64_t frame = 0;
   std::vector<std::size_t> views;
   std::vector<std::uint32_t> pixels;
-  MainOptions options;
-  options.seed = replay.mSeed;
-  options.saveHistory = false;
-  options.afterFrame = [&] {
-    if (host.Exhausted()) gNextState = kStateQuitting;
-    if (++frame % kCompareEvery == 0 && frmMain && gGameState == kStatePlaying) {
+  PlayScripted(game, [&](std::int64_t frame) {
+    if (Compared(frame)) {
       ViewPixels(pixels);
       views.push_back(std::hash<std::string_view>{}(std::string_view(
           reinterpret_cast<const char*>(pixels.data()), pixels.size() * sizeof(pixels[0]))));
     }
     // Drawn over whole: the next frame must paint every pixel again.
     if (pWhole) Host().SetViewBackColor(kScribble);
-  };
-  Main(options);
-  platform::SetCurrentHost(&world.Host());
-  gNotice.reset();
+  });
   return views;
 }
 
