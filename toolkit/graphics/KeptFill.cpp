@@ -9,9 +9,9 @@ void KeptFill::Fill(gdi::HDC pHDC, std::int32_t pX1, std::int32_t pY1, std::int3
   const gdi::HBITMAP bitmap = gdi::GetSelectedBitmap(pHDC);
   const bool same = mDrawnOver.Watching(bitmap) && pColor == mColor && pX1 == mLast.left &&
                     pY1 == mLast.top && pX2 == mLast.right && pY2 == mLast.bottom;
-  // Only writes over the rectangle matter to it.
-  if (!same) mDrawnOver.Watch(bitmap, {pX1, pY1, pX2, pY2});
   if (!same) {
+    // Only writes over the rectangle matter to it.
+    mDrawnOver.Watch(bitmap, {pX1, pY1, pX2, pY2});
     FillRectangleDC(pHDC, pX1, pY1, pX2, pY2, pColor);
   } else {
     // The bands drawn over, one rectangle for each run of rows marked alike.
