@@ -33,8 +33,7 @@ TEST(ChangeWatch, MarksWhatEachOperationChangesAndNoOtherRows) {
   source.Hold(gdi::OwnedBitmap(gdi::CreateCompatibleBitmap(30, 30)));
   gdi::MemoryDC mask;
   mask.Hold(gdi::OwnedBitmap(gdi::CreateCompatibleBitmap(30, 30)));
-  gdi::HBRUSH red = gdi::CreateSolidBrush(0x0000FF);
-  gdi::SelectBrush(source.dc(), red);
+  const gdi::OwnedSelection red(source.dc(), gdi::CreateSolidBrush(0x0000FF));
   gdi::Rectangle(source.dc(), 0, 0, 30, 30);
 
   struct Case {
@@ -100,7 +99,6 @@ TEST(ChangeWatch, MarksWhatEachOperationChangesAndNoOtherRows) {
       }
     }
   }
-  gdi::DeleteBrush(red);
 }
 
 TEST(ChangeWatch, PixelsAskedForWritingMarkAllAndReportsMarkTheirArea) {
