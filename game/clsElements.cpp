@@ -303,9 +303,7 @@ void clsElements::FindRepaint(gdi::HBITMAP view, const gdi::Rect& open, std::uin
     return std::span(mRepaint).subspan(static_cast<std::size_t>(top),
                                        static_cast<std::size_t>(bottom - top));
   };
-  if (!watched || !mLastPainted || back != mLastBack || open.left != mLastOpen.left ||
-      open.top != mLastOpen.top || open.right != mLastOpen.right ||
-      open.bottom != mLastOpen.bottom) {
+  if (!watched || !mLastPainted || back != mLastBack || open != mLastOpen) {
     std::ranges::fill(rows(open.top, open.bottom), ~std::uint64_t{0});
     return;
   }
@@ -351,17 +349,11 @@ void clsElements::FindRepaint(gdi::HBITMAP view, const gdi::Rect& open, std::uin
 }
 
 void clsElements::ReportPainted(gdi::HBITMAP view, const gdi::Rect& open) const {
-  // Rows painted alike go as one rectangle a run of bands.
-  const std::int32_t shift = mDrawnOver.BandShift();
-  std::int32_t top = open.top;
-  for (std::int32_t y = open.top + 1; y <= open.bottom; ++y) {
-    const std::uint64_t bands = mRepaint[static_cast<std::size_t>(top)];
-    if (y < open.bottom && mRepaint[static_cast<std::size_t>(y)] == bands) continue;
-    gdi::ChangeWatch::ForEachRun(bands, shift, open.right, [&](std::int32_t from, std::int32_t to) {
-      gdi::ReportWritten(view, {std::max(from, open.left), top, to, y});
-    });
-    top = y;
-  }
+  gdi::ChangeWatch::ForEachRectangle(mRepaint, open.top, open.bottom, mDrawnOver.BandShift(),
+                                     open.right, [&](gdi::Rect area) {
+                                       area.left = std::max(area.left, open.left);
+                                       gdi::ReportWritten(view, area);
+                                     });
 }
 
 void clsElements::PlaceCopies(double now, const gdi::Rect& open) {

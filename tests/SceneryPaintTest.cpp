@@ -92,6 +92,15 @@ void ViewPixels(std::vector<std::uint32_t>& pixels) {
   }
 }
 
+// The scenery as the frame paints it, finished with the ground band and the
+// frame, which it leaves to them.
+void PaintSceneryOnly() {
+  DrawBackground();
+  frmMain->mElements->Draw(OpenViewArea());
+  DrawGroundBand();
+  DrawFrameBorders();
+}
+
 // Both ways over the present world: the first pixel where they differ, and
 // how many do. True when they agree.
 bool ExpectSameScenery(const std::string& where) {
@@ -103,10 +112,7 @@ bool ExpectSameScenery(const std::string& where) {
   ViewPixels(wanted);
 
   Host().SetViewBackColor(kScribble);
-  DrawBackground();
-  frmMain->mElements->Draw(OpenViewArea());
-  DrawGroundBand();
-  DrawFrameBorders();
+  PaintSceneryOnly();
   static std::vector<std::uint32_t> painted;
   ViewPixels(painted);
 
@@ -238,13 +244,6 @@ TEST(SceneryPaint, CameraMovedEveryWayLooksTheSame) {
     }
     CameraWorld::LookAt(x0, y0);
   }
-}
-
-void PaintSceneryOnly() {
-  DrawBackground();
-  frmMain->mElements->Draw(OpenViewArea());
-  DrawGroundBand();
-  DrawFrameBorders();
 }
 
 // A picture that jumps, goes or comes between two frames painted only where

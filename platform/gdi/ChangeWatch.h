@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
@@ -40,6 +41,7 @@ class ChangeWatch {
   // The bands marked in row y: bit i stands for the pixels from
   // i << BandShift() up to the next band.
   std::uint64_t Row(std::int32_t y) const { return rows_[static_cast<std::size_t>(y)]; }
+  std::span<const std::uint64_t> Rows() const { return rows_; }
   std::int32_t BandShift() const { return shift_; }
   std::int32_t Width() const { return width_; }
   std::int32_t Height() const { return height_; }
@@ -66,6 +68,24 @@ class ChangeWatch {
       if (from < to) pRun(from, to);
       if (first + count >= 64) break;
       pBands &= ~std::uint64_t{0} << (first + count);
+    }
+  }
+
+  // Calls pRect(area) for each run of bands in rows [pTop, pBottom) of
+  // pRows, the rows marked alike taken together, top to bottom, as pixels of
+  // rows pWidth wide.
+  template <typename Each>
+  static void ForEachRectangle(std::span<const std::uint64_t> pRows, std::int32_t pTop,
+                               std::int32_t pBottom, std::int32_t pShift, std::int32_t pWidth,
+                               Each&& pRect) {
+    std::int32_t top = pTop;
+    for (std::int32_t y = pTop + 1; y <= pBottom; ++y) {
+      const std::uint64_t bands = pRows[static_cast<std::size_t>(top)];
+      if (y < pBottom && pRows[static_cast<std::size_t>(y)] == bands) continue;
+      ForEachRun(bands, pShift, pWidth, [&](std::int32_t from, std::int32_t to) {
+        pRect(Rect{from, top, to, y});
+      });
+      top = y;
     }
   }
 
