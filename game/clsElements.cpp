@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
@@ -407,10 +408,31 @@ void clsElements::PaintRows(const gdi::Rect& open, std::uint32_t* base, std::siz
     for (const PlacedCopy& copy : mCopies) {
       if (copy.top <= first && copy.bottom >= end) mCrossing.push_back(&copy);
     }
+    // The row painted last in this stretch, its bands, and how many of the
+    // copies, front first, decided what it shows there: those left the
+    // rest hidden.
+    std::int32_t above = -1;
+    std::uint64_t aboveBands = 0;
+    std::size_t aboveDecided = 0;
     for (std::int32_t y = first; y < end; ++y) {
       const std::uint64_t bands = mRepaint[static_cast<std::size_t>(y)];
       if (bands == 0) continue;
       std::uint32_t* line = base + static_cast<std::size_t>(y) * stride;
+      if (above == y - 1 && (bands & ~aboveBands) == 0 &&
+          RepeatsAbove(y, std::span(mCrossing).first(aboveDecided))) {
+        // An enlarged picture repeats its rows: where the copies that decided
+        // the row above paint it again, so does this row.
+        const std::uint32_t* const from = line - stride;
+        gdi::ChangeWatch::ForEachRun(
+            bands, shift, open.right, [&](std::int32_t left, std::int32_t right) {
+              left = std::max(left, open.left);
+              std::memcpy(line + left, from + left,
+                          static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+            });
+        above = y;
+        aboveBands = bands;
+        continue;
+      }
       if (bands == ~std::uint64_t{0}) {
         mOpen.Reset(open.left, open.right);
       } else {
@@ -419,7 +441,9 @@ void clsElements::PaintRows(const gdi::Rect& open, std::uint32_t* base, std::siz
             bands, shift, open.right,
             [&](std::int32_t from, std::int32_t to) { mOpen.Add(std::max(from, open.left), to); });
       }
+      std::size_t decided = 0;
       for (const PlacedCopy* copy : mCrossing) {
+        ++decided;
         const zumSprites3& picture = *copy->picture;
         const zumSprites3::OpaqueRows& opaque = picture.Opaque();
         const auto row = static_cast<std::size_t>(y - copy->y);
@@ -435,8 +459,17 @@ void clsElements::PaintRows(const gdi::Rect& open, std::uint32_t* base, std::siz
       mOpen.ForEachOpen([&](std::int32_t from, std::int32_t to) {
         gdi::FillPixels(line + from, static_cast<std::size_t>(to - from), back);
       });
+      above = y;
+      aboveBands = bands;
+      aboveDecided = decided;
     }
   }
+}
+
+bool clsElements::RepeatsAbove(std::int32_t pY, std::span<const PlacedCopy* const> pCopies) {
+  return std::ranges::all_of(pCopies, [pY](const PlacedCopy* copy) {
+    return copy->picture->Opaque().sameAsAbove[static_cast<std::size_t>(pY - copy->y)] != 0;
+  });
 }
 
 void clsElements::DrawBackToFront(gdi::HDC view, double now) {

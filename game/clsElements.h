@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ class clsElements {
              bottom == other.bottom;
     }
   };
+  // Every one of pCopies, which cross rows pY - 1 and pY of the view, paints
+  // row pY as it paints the row above.
+  static bool RepeatsAbove(std::int32_t pY, std::span<const PlacedCopy* const> pCopies);
   // Kept from frame to frame so that a frame allocates nothing: the copies
   // front first, the rows where the copies crossing a row change, the copies
   // crossing the rows drawn now, and what the row's layers left open.

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "base/GameError.h"
 #include "platform/gdi/Gdi.h"
@@ -240,3 +242,28 @@ TEST_F(zumSprites3Test, ANewInitializeReleasesThePreviousTilesAndTheFillIsNotKep
 }
 
 }  // namespace
+
+TEST_F(zumSprites3Test, ARowRepeatsTheRowAboveOnlyWhereItsPixelsAndMaskAreTheSame) {
+  const struct {
+    std::int32_t x1, y1, x2, y2, colour;
+    std::vector<std::int32_t> rowsThatDiffer;  // from the row above, besides row 0
+  } cases[] = {
+      {10, 100, 13, 106, kRed, {100, 106}},
+      {10, 100, 13, 106, 0, {100, 106}},       // black, opaque: only the mask differs
+      {0, 300, 3, 301, kRed, {300, 301}},      // a tile's first row against the tile above
+      {300, 299, 303, 300, kRed, {299, 300}},  // the second column's last row of a tile
+      {597, 609, 600, 610, kRed, {609}},       // the last row
+  };
+  for (const auto& c : cases) {
+    strip_.Initialize(true, 600, 610, nullptr);
+    strip_.DrawRectangle(c.x1, c.y1, c.x2, c.y2, c.colour);
+    const std::vector<std::uint8_t>& same = strip_.Opaque().sameAsAbove;
+    ASSERT_EQ(same.size(), 610u);
+    for (std::int32_t y = 0; y < 610; ++y) {
+      const bool differs =
+          y == 0 || std::ranges::find(c.rowsThatDiffer, y) != c.rowsThatDiffer.end();
+      EXPECT_EQ(same[static_cast<std::size_t>(y)] == 0, differs)
+          << "rectangle from " << c.x1 << ", " << c.y1 << ", row " << y;
+    }
+  }
+}

@@ -183,6 +183,7 @@ const zumSprites3::OpaqueRows& zumSprites3::FindOpaque() const {
   rows.rowFirst.assign(static_cast<std::size_t>(mRowCount > 0 ? mHeight : 0) + 1, 0);
   rows.spans.clear();
   rows.clean = true;
+  rows.sameAsAbove.assign(static_cast<std::size_t>(mRowCount > 0 ? mHeight : 0), 0);
   // Appends [from, to), joined to the last span when they touch (across tiles).
   auto add = [&rows](std::int32_t from, std::int32_t to, std::uint32_t rowStart) {
     if (rows.spans.size() > rowStart && rows.spans.back().to == from) {
@@ -222,8 +223,35 @@ const zumSprites3::OpaqueRows& zumSprites3::FindOpaque() const {
     }
   }
   if (mRowCount > 0) rows.rowFirst[mHeight] = static_cast<std::uint32_t>(rows.spans.size());
+  for (std::int32_t y = 1; mRowCount > 0 && y < mHeight; ++y) {
+    rows.sameAsAbove[static_cast<std::size_t>(y)] = RowRepeats(y) ? 1 : 0;
+  }
   mOpaqueKnown = true;
   return mOpaque;
+}
+
+bool zumSprites3::RowRepeats(std::int32_t pRow) const {
+  // Each tile's row against the row above it, in the same tile or, on a
+  // tile's first row, the last row of the tile above.
+  const auto at = [this](std::int32_t column, std::int32_t y,
+                         const std::uint32_t* TilePixels::*plane) {
+    const TilePixels& tile = mPixels[Index(column, y / kTileSize + 1)];
+    return tile.*plane +
+           static_cast<std::size_t>(y % kTileSize) * static_cast<std::size_t>(tile.width);
+  };
+  for (std::int32_t column = 1; column <= mColumnCount; ++column) {
+    const TilePixels& tile = mPixels[Index(column, pRow / kTileSize + 1)];
+    const std::size_t bytes = static_cast<std::size_t>(tile.width) * sizeof(std::uint32_t);
+    if (std::memcmp(at(column, pRow, &TilePixels::picture),
+                    at(column, pRow - 1, &TilePixels::picture), bytes) != 0) {
+      return false;
+    }
+    if (tile.mask != nullptr && std::memcmp(at(column, pRow, &TilePixels::mask),
+                                            at(column, pRow - 1, &TilePixels::mask), bytes) != 0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 const zumSprite3& zumSprites3::Tile(std::int32_t pColumn, std::int32_t pRow) const {

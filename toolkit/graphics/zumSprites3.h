@@ -60,6 +60,9 @@ class zumSprites3 {
     // No pixel mixes with what lies behind it: each either hides it or leaves
     // it alone, so drawing only the spans gives exactly what BitBlt gives.
     bool clean = true;
+    // Row r paints exactly what row r - 1 paints (never so for row 0): an
+    // enlarged picture repeats each of its rows.
+    std::vector<std::uint8_t> sameAsAbove;
   };
   // Found on first asking and kept until the strip is drawn on or rebuilt, so
   // a picture's spans are found once, when it is first needed.
@@ -112,6 +115,9 @@ class zumSprites3 {
   };
 
   const OpaqueRows& FindOpaque() const;
+  // Row pRow (from 1) has the same pixels, and the same mask, as the row
+  // above it.
+  bool RowRepeats(std::int32_t pRow) const;
 
   std::size_t Index(std::int32_t column, std::int32_t row) const {
     return static_cast<std::size_t>(column - 1) * static_cast<std::size_t>(mRowCount) +
