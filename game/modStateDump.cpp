@@ -1,6 +1,6 @@
 #include "game/modStateDump.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "game/clsMan.h"
 #include "game/clsMonster.h"
@@ -9,10 +9,17 @@
 
 namespace {
 
+// Seventeen significant digits, as printf's %.17g writes them, so that a
+// dump read back gives the very same double; to_chars writes them several
+// times faster, and the game may dump every frame.
 void Append(std::string& line, const char* name, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, " %s=%.17g", name, value);
-  line += buffer;
+  char buffer[32];
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+  line += ' ';
+  line += name;
+  line += '=';
+  line.append(buffer, written.ptr);
 }
 
 }  // namespace
