@@ -548,6 +548,8 @@ void SdlPresenter::CopyChanges(SDL_Surface* surface, const Rect& inner, std::int
                   inner.x;
     if (scale == 1 && !swap) {
       std::memcpy(first + x0, from + x0, static_cast<std::size_t>(x1 - x0) * 4);
+    } else if (scale == 1) {
+      for (std::int32_t x = x0; x < x1; ++x) first[x] = SwapRedBlue(from[x]);
     } else {
       for (std::int32_t x = x0; x < x1; ++x) {
         const std::uint32_t pixel = swap ? SwapRedBlue(from[x]) : from[x];
