@@ -146,4 +146,50 @@ TEST(ChangeWatch, PixelsAskedForWritingMarkAllAndReportsMarkTheirArea) {
   EXPECT_FALSE(watch.Watching(gone));
 }
 
+TEST(ChangeWatch, ASpriteBlittedAgainMarksOnlyTheRowsItsRunsWrite) {
+  // A 30 x 30 sprite, see-through but for rows 10 to 14, columns 5 to 24,
+  // and rows 15 to 19, columns 5 to 28.
+  gdi::MemoryDC source;
+  source.Hold(gdi::OwnedBitmap(gdi::CreateCompatibleBitmap(30, 30)));
+  gdi::MemoryDC mask;
+  mask.Hold(gdi::OwnedBitmap(gdi::CreateCompatibleBitmap(30, 30)));
+  auto* const picture = static_cast<std::uint32_t*>(gdi::GetBitmapPixels(source.bitmap()).data);
+  auto* const cutout = static_cast<std::uint32_t*>(gdi::GetBitmapPixels(mask.bitmap()).data);
+  for (std::int32_t y = 0; y < 30; ++y) {
+    for (std::int32_t x = 0; x < 30; ++x) {
+      const bool opaque = y >= 10 && y < 20 && x >= 5 && x < (y < 15 ? 25 : 29);
+      picture[y * 30 + x] = opaque ? 0x0000FFu : 0u;
+      cutout[y * 30 + x] = opaque ? 0u : 0xFFFFFFu;
+    }
+  }
+
+  gdi::MemoryDC view;
+  view.Hold(gdi::OwnedBitmap(gdi::CreateCompatibleBitmap(kWidth, kHeight)));
+  gdi::ChangeWatch watch;
+  watch.Watch(view.bitmap());
+  // The first blits find the sprite unchanged and its runs; later ones use them.
+  for (int blit = 0; blit < 3; ++blit) {
+    SCOPED_TRACE(blit);
+    const gdi::PixelView pixels = gdi::GetBitmapPixels(view.bitmap());
+    std::memset(pixels.data, 0x80, static_cast<std::size_t>(kWidth) * kHeight * 4);
+    watch.Clear();
+    const std::vector<std::uint32_t> before = Pixels(view.bitmap());
+    gdi::SpriteBlt(view.dc(), 100, 5, 30, 30, mask.dc(), source.dc(), 0, 0);
+    const std::vector<std::uint32_t> after = Pixels(view.bitmap());
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+      for (std::int32_t x = 0; x < kWidth; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+        if (before[i] != after[i]) {
+          ASSERT_TRUE(Marked(watch, x, y)) << x << ", " << y;
+        }
+      }
+    }
+    for (std::int32_t y = 0; y < kHeight && blit == 2; ++y) {
+      if (y < 15 || y >= 25) {
+        EXPECT_EQ(watch.Row(y), 0u) << "row " << y;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -416,6 +416,17 @@ bool SpriteBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, std
     }
   }
   const std::size_t stride = static_cast<std::size_t>(m->width);
+  // With the runs known, each row is written only from its first run to its
+  // last: rows alike go to the watches as one rectangle, and a sprite's
+  // see-through rows and margins are not marked.
+  std::int32_t markTop = 0;
+  std::int32_t markFrom = 0;
+  std::int32_t markTo = 0;
+  const auto markRows = [&](std::int32_t end) {
+    if (markFrom < markTo) {
+      MarkWritten(target, {a.x + markFrom, a.y + markTop, a.x + markTo, a.y + end});
+    }
+  };
   for (std::int32_t row = 0; row < a.h; ++row) {
     std::uint32_t* d =
         target->colour.data() + static_cast<std::size_t>(a.y + row) * target->width + a.x;
@@ -430,6 +441,8 @@ bool SpriteBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, std
     const std::int32_t left = a.sx;
     const std::int32_t right = a.sx + a.w;
     const std::uint32_t last = runs.rowFirst[a.sy + row + 1];
+    std::int32_t written = a.w;  // from, to: the row's written columns
+    std::int32_t writtenTo = 0;
     for (std::uint32_t r = runs.rowFirst[a.sy + row]; r < last; ++r) {
       const SpriteRuns::Run& run = runs.runs[r];
       const std::int32_t from = std::max(run.start, left);
@@ -439,6 +452,8 @@ bool SpriteBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, std
         continue;
       }
       const std::int32_t i = from - left;
+      written = std::min(written, i);
+      writtenTo = to - left;
       if (run.kind == SpriteRuns::kCopy) {
         std::memcpy(d + i, runs.opaquePixels.data() + run.offset + (from - run.start),
                     static_cast<std::size_t>(to - from) * 4);
@@ -446,8 +461,19 @@ bool SpriteBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, std
         FusedRow(d + i, mr + i, pr + i, to - from);
       }
     }
+    if (written >= writtenTo) written = writtenTo = 0;
+    if (written != markFrom || writtenTo != markTo) {
+      markRows(row);
+      markTop = row;
+      markFrom = written;
+      markTo = writtenTo;
+    }
   }
-  MarkWritten(target, {a.x, a.y, a.x + a.w, a.y + a.h});
+  if (useRuns) {
+    markRows(a.h);
+  } else {
+    MarkWritten(target, {a.x, a.y, a.x + a.w, a.y + a.h});
+  }
   return true;
 }
 
