@@ -426,6 +426,7 @@ void clsElements::PaintRows(const gdi::Rect& open, std::uint32_t* base, std::siz
         gdi::ChangeWatch::ForEachRun(
             bands, shift, open.right, [&](std::int32_t left, std::int32_t right) {
               left = std::max(left, open.left);
+              if (left >= right) return;
               std::memcpy(line + left, from + left,
                           static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
             });

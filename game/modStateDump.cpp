@@ -13,7 +13,7 @@ namespace {
 // dump read back gives the very same double; to_chars writes them several
 // times faster, and the game may dump every frame.
 void Append(std::string& line, const char* name, double value) {
-  char buffer[32];
+  char buffer[32];  // room for any double at this precision: -1.2345678901234567e-308
   const auto written =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
   line += ' ';

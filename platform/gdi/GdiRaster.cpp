@@ -441,7 +441,8 @@ bool SpriteBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, std
     const std::int32_t left = a.sx;
     const std::int32_t right = a.sx + a.w;
     const std::uint32_t last = runs.rowFirst[a.sy + row + 1];
-    std::int32_t written = a.w;  // from, to: the row's written columns
+    // The row's written columns, [writtenFrom, writtenTo).
+    std::int32_t writtenFrom = a.w;
     std::int32_t writtenTo = 0;
     for (std::uint32_t r = runs.rowFirst[a.sy + row]; r < last; ++r) {
       const SpriteRuns::Run& run = runs.runs[r];
@@ -452,7 +453,7 @@ bool SpriteBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, std
         continue;
       }
       const std::int32_t i = from - left;
-      written = std::min(written, i);
+      writtenFrom = std::min(writtenFrom, i);
       writtenTo = to - left;
       if (run.kind == SpriteRuns::kCopy) {
         std::memcpy(d + i, runs.opaquePixels.data() + run.offset + (from - run.start),
@@ -461,11 +462,11 @@ bool SpriteBlt(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, std
         FusedRow(d + i, mr + i, pr + i, to - from);
       }
     }
-    if (written >= writtenTo) written = writtenTo = 0;
-    if (written != markFrom || writtenTo != markTo) {
+    if (writtenFrom >= writtenTo) writtenFrom = writtenTo = 0;
+    if (writtenFrom != markFrom || writtenTo != markTo) {
       markRows(row);
       markTop = row;
-      markFrom = written;
+      markFrom = writtenFrom;
       markTo = writtenTo;
     }
   }
