@@ -212,6 +212,18 @@ struct Placement {
   }
 };
 
+// Calls pRun(from, to) for each run of the bands pBands set within the
+// opening's columns.
+template <typename Run>
+void ForEachRunInside(std::uint64_t pBands, std::int32_t pShift, const gdi::Rect& pOpen,
+                      Run&& pRun) {
+  gdi::ChangeWatch::ForEachRun(pBands, pShift, pOpen.right,
+                               [&](std::int32_t from, std::int32_t to) {
+                                 from = std::max(from, pOpen.left);
+                                 if (from < to) pRun(from, to);
+                               });
+}
+
 Placement Place(const SceneElement& element, const zumSprites3& picture) {
   Placement at;
   const std::int32_t pw = picture.Width();
@@ -423,13 +435,10 @@ void clsElements::PaintRows(const gdi::Rect& open, std::uint32_t* base, std::siz
         // An enlarged picture repeats its rows: where the copies that decided
         // the row above paint it again, so does this row.
         const std::uint32_t* const from = line - stride;
-        gdi::ChangeWatch::ForEachRun(
-            bands, shift, open.right, [&](std::int32_t left, std::int32_t right) {
-              left = std::max(left, open.left);
-              if (left >= right) return;
-              std::memcpy(line + left, from + left,
-                          static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
-            });
+        ForEachRunInside(bands, shift, open, [&](std::int32_t left, std::int32_t right) {
+          std::memcpy(line + left, from + left,
+                      static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+        });
         above = y;
         aboveBands = bands;
         continue;
@@ -438,9 +447,8 @@ void clsElements::PaintRows(const gdi::Rect& open, std::uint32_t* base, std::siz
         mOpen.Reset(open.left, open.right);
       } else {
         mOpen.Reset(0, 0);
-        gdi::ChangeWatch::ForEachRun(
-            bands, shift, open.right,
-            [&](std::int32_t from, std::int32_t to) { mOpen.Add(std::max(from, open.left), to); });
+        ForEachRunInside(bands, shift, open,
+                         [&](std::int32_t from, std::int32_t to) { mOpen.Add(from, to); });
       }
       std::size_t decided = 0;
       for (const PlacedCopy* copy : mCrossing) {

@@ -28,6 +28,19 @@ bool Marked(const gdi::ChangeWatch& watch, std::int32_t x, std::int32_t y) {
   return (watch.Row(y) >> (x >> watch.BandShift()) & 1) != 0;
 }
 
+// Every pixel that differs between the two views is marked on the watch.
+void ExpectChangesMarked(const std::vector<std::uint32_t>& before,
+                         const std::vector<std::uint32_t>& after, const gdi::ChangeWatch& watch) {
+  for (std::int32_t y = 0; y < kHeight; ++y) {
+    for (std::int32_t x = 0; x < kWidth; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+      if (before[i] != after[i]) {
+        ASSERT_TRUE(Marked(watch, x, y)) << x << ", " << y;
+      }
+    }
+  }
+}
+
 TEST(ChangeWatch, MarksWhatEachOperationChangesAndNoOtherRows) {
   gdi::MemoryDC source;
   source.Hold(gdi::OwnedBitmap(gdi::CreateCompatibleBitmap(30, 30)));
@@ -91,13 +104,8 @@ TEST(ChangeWatch, MarksWhatEachOperationChangesAndNoOtherRows) {
       if (y < c.top - 2 || y >= c.bottom + 2) {
         EXPECT_EQ(watch.Row(y), 0u) << "row " << y;
       }
-      for (std::int32_t x = 0; x < kWidth; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
-        if (before[i] != after[i]) {
-          ASSERT_TRUE(Marked(watch, x, y)) << x << ", " << y;
-        }
-      }
     }
+    ASSERT_NO_FATAL_FAILURE(ExpectChangesMarked(before, after, watch));
   }
 }
 
@@ -175,15 +183,7 @@ TEST(ChangeWatch, ASpriteBlittedAgainMarksOnlyTheRowsItsRunsWrite) {
     watch.Clear();
     const std::vector<std::uint32_t> before = Pixels(view.bitmap());
     gdi::SpriteBlt(view.dc(), 100, 5, 30, 30, mask.dc(), source.dc(), 0, 0);
-    const std::vector<std::uint32_t> after = Pixels(view.bitmap());
-    for (std::int32_t y = 0; y < kHeight; ++y) {
-      for (std::int32_t x = 0; x < kWidth; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
-        if (before[i] != after[i]) {
-          ASSERT_TRUE(Marked(watch, x, y)) << x << ", " << y;
-        }
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectChangesMarked(before, Pixels(view.bitmap()), watch));
     for (std::int32_t y = 0; y < kHeight && blit == 2; ++y) {
       if (y < 15 || y >= 25) {
         EXPECT_EQ(watch.Row(y), 0u) << "row " << y;

@@ -241,8 +241,6 @@ TEST_F(zumSprites3Test, ANewInitializeReleasesThePreviousTilesAndTheFillIsNotKep
   EXPECT_EQ(gdi::LiveObjectCount(), before);
 }
 
-}  // namespace
-
 TEST_F(zumSprites3Test, ARowRepeatsTheRowAboveOnlyWhereItsPixelsAndMaskAreTheSame) {
   const struct {
     std::int32_t x1, y1, x2, y2, colour;
@@ -267,3 +265,5 @@ TEST_F(zumSprites3Test, ARowRepeatsTheRowAboveOnlyWhereItsPixelsAndMaskAreTheSam
     }
   }
 }
+
+}  // namespace

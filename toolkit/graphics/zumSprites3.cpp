@@ -231,23 +231,18 @@ const zumSprites3::OpaqueRows& zumSprites3::FindOpaque() const {
 }
 
 bool zumSprites3::RowRepeats(std::int32_t pRow) const {
-  // Each tile's row against the row above it, in the same tile or, on a
-  // tile's first row, the last row of the tile above.
-  const auto at = [this](std::int32_t column, std::int32_t y,
-                         const std::uint32_t* TilePixels::*plane) {
-    const TilePixels& tile = mPixels[Index(column, y / kTileSize + 1)];
-    return tile.*plane +
-           static_cast<std::size_t>(y % kTileSize) * static_cast<std::size_t>(tile.width);
-  };
+  // On a tile's first row, the row above is the last row of the tile above.
+  const std::int32_t row = pRow / kTileSize + 1;
+  const std::int32_t rowAbove = (pRow - 1) / kTileSize + 1;
   for (std::int32_t column = 1; column <= mColumnCount; ++column) {
-    const TilePixels& tile = mPixels[Index(column, pRow / kTileSize + 1)];
-    const std::size_t bytes = static_cast<std::size_t>(tile.width) * sizeof(std::uint32_t);
-    if (std::memcmp(at(column, pRow, &TilePixels::picture),
-                    at(column, pRow - 1, &TilePixels::picture), bytes) != 0) {
-      return false;
-    }
-    if (tile.mask != nullptr && std::memcmp(at(column, pRow, &TilePixels::mask),
-                                            at(column, pRow - 1, &TilePixels::mask), bytes) != 0) {
+    const TilePixels& tile = mPixels[Index(column, row)];
+    const TilePixels& above = mPixels[Index(column, rowAbove)];
+    const auto width = static_cast<std::size_t>(tile.width);
+    const std::size_t at = static_cast<std::size_t>(pRow % kTileSize) * width;
+    const std::size_t atAbove = static_cast<std::size_t>((pRow - 1) % kTileSize) * width;
+    const std::size_t bytes = width * sizeof(std::uint32_t);
+    if (std::memcmp(tile.picture + at, above.picture + atAbove, bytes) != 0) return false;
+    if (tile.mask != nullptr && std::memcmp(tile.mask + at, above.mask + atAbove, bytes) != 0) {
       return false;
     }
   }
